@@ -1,0 +1,123 @@
+#include "devhost/cli/cli.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "devhost/cli/command.h"
+#include "devhost/cli/plugin_location.h"
+#include "devhost/core/host_state.h"
+
+namespace devhost {
+namespace {
+
+const Command kCommands[] = {
+    {"create-demo", "create-demo DIR", "create a demo installation in DIR", RunCreateDemo},
+    {"bind", "bind", "load the plug-in and show what it bound", RunBind},
+};
+
+void PrintHelp() {
+  std::printf(
+      "usage: devhost [options] COMMAND [arguments]\n"
+      "\n"
+      "The development host: loads the plug-in and serves the host's operations.\n"
+      "\n"
+      "commands:\n");
+  for (const Command& command : kCommands) std::printf("  %-24s %s\n", command.usage, command.summary);
+  std::printf(
+      "\n"
+      "options:\n"
+      "  --root DIR           the installation folder (the host's working directory)\n"
+      "  --plugin PATH        the plug-in module (default: next to devhost)\n"
+      "  --omit N[,N...]      leave these ordinals out of the host module\n"
+      "  --no-host-module     no module named TORLEN: the program itself exports the operations\n"
+      "  --debugger           tell the plug-in that a debugger is attached\n"
+      "  --pause-scale X      multiply the plug-in's pauses by X (0 skips them)\n"
+      "  --process-arg ARG    add ARG to the process arguments the plug-in sees (repeatable)\n"
+      "  --fail-allocation N  the N-th host allocation fails\n"
+      "  --help               this text\n");
+}
+
+bool ParseOrdinals(const char* text, std::set<std::uint16_t>* ordinals) {
+  std::string list = text;
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    std::size_t end = list.find(',', start);
+    if (end == std::string::npos) end = list.size();
+    std::string item = list.substr(start, end - start);
+    char* rest = nullptr;
+    unsigned long value = std::strtoul(item.c_str(), &rest, 10);
+    if (item.empty() || *rest != '\0' || value == 0 || value > 65535) return false;
+    ordinals->insert(static_cast<std::uint16_t>(value));
+    start = end + 1;
+  }
+  return true;
+}
+
+std::wstring Widen(const char* text) {
+  std::wstring wide;
+  for (const char* p = text; *p; ++p) wide.push_back(static_cast<unsigned char>(*p));
+  return wide;
+}
+
+}  // namespace
+
+int RunDevhost(int argc, char** argv) {
+  CommandContext context;
+  context.plugin_path = DefaultPluginPath(argv[0]);
+  HostOptions& options = Options();
+  int index = 1;
+  for (; index < argc; ++index) {
+    const char* argument = argv[index];
+    auto value = [&](const char* option) -> const char* {
+      if (index + 1 >= argc) {
+        std::fprintf(stderr, "devhost: %s needs a value\n", option);
+        std::exit(2);
+      }
+      return argv[++index];
+    };
+    if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
+      PrintHelp();
+      return 0;
+    } else if (std::strcmp(argument, "--root") == 0) {
+      context.root = value(argument);
+    } else if (std::strcmp(argument, "--plugin") == 0) {
+      context.plugin_path = value(argument);
+    } else if (std::strcmp(argument, "--omit") == 0) {
+      const char* list = value(argument);
+      if (!ParseOrdinals(list, &options.omitted_ordinals)) {
+        std::fprintf(stderr, "devhost: --omit takes ordinals separated by commas, not '%s'\n", list);
+        return 2;
+      }
+    } else if (std::strcmp(argument, "--no-host-module") == 0) {
+      options.host_module_loaded = false;
+    } else if (std::strcmp(argument, "--debugger") == 0) {
+      options.debugger_attached = true;
+    } else if (std::strcmp(argument, "--pause-scale") == 0) {
+      options.pause_scale = std::atof(value(argument));
+    } else if (std::strcmp(argument, "--process-arg") == 0) {
+      options.arguments.push_back(Widen(value(argument)));
+    } else if (std::strcmp(argument, "--fail-allocation") == 0) {
+      options.failing_allocation = std::atol(value(argument));
+    } else if (argument[0] == '-' && argument[1] == '-') {
+      std::fprintf(stderr, "devhost: unknown option %s (see devhost --help)\n", argument);
+      return 2;
+    } else {
+      break;
+    }
+  }
+  if (index >= argc) {
+    PrintHelp();
+    return 2;
+  }
+  const char* name = argv[index];
+  for (int rest = index + 1; rest < argc; ++rest) context.arguments.emplace_back(argv[rest]);
+  for (const Command& command : kCommands) {
+    if (std::strcmp(command.name, name) == 0) return command.run(context);
+  }
+  std::fprintf(stderr, "devhost: unknown command %s (see devhost --help)\n", name);
+  return 2;
+}
+
+}  // namespace devhost

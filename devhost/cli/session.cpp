@@ -1,0 +1,20 @@
+#include "devhost/cli/session.h"
+
+#include <cstdio>
+
+#include "devhost/core/installation.h"
+
+namespace devhost {
+
+std::unique_ptr<PluginModule> StartSession(const CommandContext& context) {
+  std::string error;
+  if (!context.root.empty() && !EnterInstallation(context.root, &error)) {
+    std::fprintf(stderr, "devhost: %s\n", error.c_str());
+    return nullptr;
+  }
+  std::unique_ptr<PluginModule> plugin = PluginModule::Load(context.plugin_path, &error);
+  if (!plugin) std::fprintf(stderr, "devhost: %s\n", error.c_str());
+  return plugin;
+}
+
+}  // namespace devhost

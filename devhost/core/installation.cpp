@@ -1,0 +1,54 @@
+#include "devhost/core/installation.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace devhost {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool WriteFile(const fs::path& path, const std::string& text, std::string* error) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  if (!out) {
+    *error = "cannot write " + path.string();
+    return false;
+  }
+  return true;
+}
+
+// Sample settings of the demo installation, in the host code page (ASCII
+// here). The shop's address and account are set when a shop is chosen.
+constexpr const char* kDemoMainIni =
+    "[Sklep]\r\n"
+    "Profil=0\r\n";
+
+}  // namespace
+
+bool CreateDemoInstallation(const std::string& root, std::string* error) {
+  std::error_code code;
+  fs::create_directories(fs::path(root) / kLocalDirectoryName, code);
+  if (code) {
+    *error = "cannot create " + root + ": " + code.message();
+    return false;
+  }
+  return WriteFile(fs::path(root) / "EWIKLO.INI", kDemoMainIni, error);
+}
+
+bool EnterInstallation(const std::string& root, std::string* error) {
+  std::error_code code;
+  if (!fs::is_directory(root, code)) {
+    *error = "no installation at " + root + " (create one with: devhost create-demo " + root + ")";
+    return false;
+  }
+  fs::current_path(root, code);
+  if (code) {
+    *error = "cannot enter " + root + ": " + code.message();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace devhost

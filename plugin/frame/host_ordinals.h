@@ -1,0 +1,137 @@
+// The host module's operations, in the order in which the plug-in binds them.
+//
+// This is the one place that knows an ordinal. X(ordinal, name) is expanded by
+// the host binding (one import slot per line, in this order) and by the typed
+// wrappers; the development host expands it to build its export table.
+// Operations named HostOperationNNNNN are bound and counted like every other,
+// but the plug-in never calls them.
+#pragma once
+
+#define SHOPLINK_HOST_OPERATIONS(X) \
+  X(30018, CheckPluginModule) \
+  X(35802, ShowFormattedMessage) \
+  X(40008, HostOperation40008) \
+  X(41611, NoteSwitch) \
+  X(41613, MatchSwitch) \
+  X(30005, HostOperation30005) \
+  X(38417, HostOperation38417) \
+  X(40101, HostOperation40101) \
+  X(52158, ConvertTextInPlace) \
+  X(51414, FtpChangeDir) \
+  X(52401, RunUniversalImport) \
+  X(52021, UnhookHostEvent) \
+  X(35387, ConvertCodePage) \
+  X(52451, GetDictionaryText) \
+  X(52020, HookHostEvent) \
+  X(52278, OpenCursor) \
+  X(52540, FilePuts) \
+  X(52276, GetGroupNames) \
+  X(22219, GetHostFilePath) \
+  X(22209, DestroyHostFileName) \
+  X(22205, InitHostFileName) \
+  X(52536, FileGets) \
+  X(52305, FileClose) \
+  X(52082, RemoveMenu) \
+  X(34699, OpenHostList) \
+  X(52279, CursorNext) \
+  X(34704, FatalError) \
+  X(52030, ShowMessage) \
+  X(52286, ReadCardEntry) \
+  X(52470, HostOperation52470) \
+  X(40104, ToLowerChar) \
+  X(40404, TrimText) \
+  X(52300, LoadCardEntries) \
+  X(32008, DateToText) \
+  X(52327, HostOperation52327) \
+  X(22563, DestroyFileHolder) \
+  X(22567, ReleaseFile) \
+  X(22562, InitFileHolder) \
+  X(30204, GetCurrentDate) \
+  X(52260, GetHostOptionRef) \
+  X(38020, GetFileNameModeRef) \
+  X(52381, FtpReset) \
+  X(51422, FtpPutFile) \
+  X(52328, HostOperation52328) \
+  X(52016, GetLocalDirectory) \
+  X(52088, PrepareGroupNames) \
+  X(52011, RunProgram) \
+  X(52350, GetExtraField) \
+  X(52307, FileRead) \
+  X(52527, SaveImportDefinition) \
+  X(50516, OpenCardFile) \
+  X(52154, CompareCategories) \
+  X(21286, MemRealloc) \
+  X(52266, GetRecordNumberRef) \
+  X(50704, CloseCardFile) \
+  X(52023, ShowPluginNotice) \
+  X(52465, SetTableMode) \
+  X(52306, FileSeek) \
+  X(52331, HostOperation52331) \
+  X(41399, IniValue) \
+  X(51594, GetInterfaceVersion) \
+  X(51425, InitIndexKey) \
+  X(50538, DestroyCursor) \
+  X(52312, InitCardFileName) \
+  X(52015, AppendFileName) \
+  X(30908, CompareDates) \
+  X(52405, ViewTextFile) \
+  X(52281, CursorClose) \
+  X(52064, CloseMessageBox) \
+  X(52265, GetRecordSubNumberRef) \
+  X(52565, HttpGetToFile) \
+  X(51413, FtpConnect) \
+  X(52311, InitDictionaryIndexKey) \
+  X(52543, FileRewind) \
+  X(52407, FileAppendText) \
+  X(52412, LoadRecord) \
+  X(52028, MessageBox) \
+  X(52256, GetTable) \
+  X(37974, GetSilentFlag) \
+  X(30520, SplitDate) \
+  X(52534, FileOpen) \
+  X(52542, FileTell) \
+  X(52013, HostOperation52013) \
+  X(52287, HostOperation52287) \
+  X(52081, AddMenu) \
+  X(50514, CardFileCallback) \
+  X(52302, CloseCardEntries) \
+  X(21287, MemFree) \
+  X(52161, CopyText) \
+  X(35804, MessageBoxFormatted) \
+  X(52330, HostOperation52330) \
+  X(51464, FtpDisconnect) \
+  X(37980, GetWorkFileDirectory) \
+  X(37955, GetArgCountRef) \
+  X(21285, MemAlloc) \
+  X(52033, GetHostText) \
+  X(52541, FilePrintf) \
+  X(52480, ReadCustomerByNumber) \
+  X(52406, FileAppendLine) \
+  X(52332, HostOperation52332) \
+  X(52467, CheckFileAccess) \
+  X(38511, HostOperation38511) \
+  X(31012, HostOperation31012) \
+  X(41602, HostOperation41602) \
+  X(52477, HostOperation52477) \
+  X(51633, HostOperation51633) \
+  X(52296, HostOperation52296) \
+  X(30620, HostOperation30620) \
+  X(52133, TrimBlanks) \
+  X(41603, HostOperation41603) \
+  X(52299, HostOperation52299) \
+  X(22900, HostOperation22900) \
+  X(22934, HostOperation22934) \
+  X(22935, HostOperation22935) \
+  X(22894, HostOperation22894) \
+  X(22892, HostOperation22892) \
+  X(52262, HostOperation52262) \
+  X(51430, HostOperation51430) \
+  X(52003, HostOperation52003) \
+  X(52263, HostOperation52263) \
+  X(52114, HostOperation52114) \
+  X(52280, HostOperation52280) \
+  X(52460, HostOperation52460) \
+  X(52466, HostOperation52466)
+
+// Ordinal of the host's feature entry; it is not one of the import slots.
+#define SHOPLINK_HOST_FEATURE_QUERY_ORDINAL 30006

@@ -1,0 +1,5 @@
+import sys
+
+from refshop.cli import main
+
+sys.exit(main())
