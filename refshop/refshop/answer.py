@@ -14,9 +14,11 @@ class Answer:
     status: int = 200  # HTTP status; the plug-in reads the body of a 200 answer
 
     def body(self):
-        """The bytes sent: UTF-8 without a byte-order mark, one line end at the end."""
-        text = self.text if self.text.endswith("\n") else self.text + "\n"
-        return text.encode("utf-8")
+        """The bytes sent: UTF-8 without a byte-order mark, ending with a line end;
+        an empty text is an empty body."""
+        if self.text and not self.text.endswith("\n"):
+            return (self.text + "\n").encode("utf-8")
+        return self.text.encode("utf-8")
 
 
 def ok(payload=""):

@@ -8,6 +8,7 @@ holds products (the lighter update form) and maybe promotional prices.
 """
 
 from refshop import texts
+from refshop.answer import ScriptError
 from refshop.elements import Reader
 
 PRICE_LEVELS = range(1, 6)
@@ -158,7 +159,7 @@ def read_sections(root, document, sections):
     """{section tag: [records]} for the sections present, checked for order and content."""
     r = Reader(document)
     if root.tag != "katalog":
-        r.fail(root, texts.DOC_ROOT.format(name=document, found=root.tag, expected="katalog"))
+        raise ScriptError(texts.DOC_ROOT.format(name=document, found=root.tag, expected="katalog"))
     by_tag = {s.tag: i for i, s in enumerate(sections)}
     found, last = {}, -1
     for element in root.children:

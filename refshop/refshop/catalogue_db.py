@@ -32,7 +32,8 @@ def _column_values(record, columns):
 
 
 def _upsert(db, table, columns, record):
-    """Insert or update the row of record["id"]; the shop number stays, a new row gets the next one."""
+    """Insert or update the row of record["id"]; the shop number stays, a new row gets
+    the next one."""
     values = _column_values(record, columns)
     assignments = ", ".join("%s = excluded.%s" % (c, c) for c in columns + ("attributes",))
     db.execute(
@@ -98,7 +99,8 @@ def replace_individual_prices(db, prices):
     db.execute("DELETE FROM individual_prices")
     db.executemany(
         "INSERT INTO individual_prices (customer, customer_symbol, product, warehouse, "
-        "product_symbol, net, gross, vat, date_from, date_to) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        "product_symbol, net, gross, vat, date_from, date_to) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         [(p["customer"], p["customer_symbol"], p["product"], p["warehouse"],
           p["product_symbol"], p["net"], p["gross"], p["vat"], p["date_from"], p["date_to"])
          for p in prices])

@@ -51,6 +51,12 @@ CREATE TABLE IF NOT EXISTS imports (
     document TEXT NOT NULL,
     summary TEXT NOT NULL
 );
+CREATE TABLE IF NOT EXISTS orders (
+    id TEXT PRIMARY KEY,        -- the shop's order identifier
+    added TEXT NOT NULL,
+    content TEXT NOT NULL,      -- the order's part of the order file, as given
+    delivered TEXT              -- when the order script handed it out; NULL: pending
+);
 CREATE TABLE IF NOT EXISTS order_statuses (
     id INTEGER PRIMARY KEY,
     time TEXT NOT NULL,

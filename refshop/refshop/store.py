@@ -102,6 +102,21 @@ class Store:
         db.execute("INSERT INTO imports (time, script, document, summary) VALUES (?, ?, ?, ?)",
                    (now(), script, document, summary))
 
+    def add_order(self, order_id, content):
+        with self.transaction() as db:
+            db.execute("INSERT INTO orders (id, added, content) VALUES (?, ?, ?) "
+                       "ON CONFLICT (id) DO UPDATE SET content = excluded.content, "
+                       "added = excluded.added, delivered = NULL", (order_id, now(), content))
+
+    def deliver_orders(self):
+        """The pending orders in the order they were added, marked as handed out."""
+        with self.transaction() as db:
+            rows = db.execute("SELECT id, content FROM orders WHERE delivered IS NULL "
+                              "ORDER BY added, id").fetchall()
+            db.executemany("UPDATE orders SET delivered = ? WHERE id = ?",
+                           [(now(), row["id"]) for row in rows])
+        return [dict(row) for row in rows]
+
     def record_status(self, order_id, status, workstation, remarks, customer):
         with self.transaction() as db:
             db.execute(

@@ -14,6 +14,7 @@ KEY_REPEATED = "Parametr authKey podany więcej niż raz"
 # Routing.
 UNKNOWN_SCRIPT = "Nieznany skrypt: {path}"
 BAD_METHOD = "Nieobsługiwana metoda {method}"
+INTERNAL = "Błąd wewnętrzny sklepu: {error}"
 
 # Uploaded documents.
 DOC_MISSING = "Brak pliku {name} w katalogu {directory}"

@@ -1,0 +1,138 @@
+"""The shop's web scripts, by script path.
+
+Each script gets the call (parameters, the shop's store and settings) after the
+key check and returns an Answer, or raises ScriptError for an "ERR" answer.
+The scripts that consume a document read it from the document directory of the
+FTP account, where the plug-in has just uploaded it.
+"""
+
+import os
+from dataclasses import dataclass
+
+from refshop import catalogue, catalogue_db, texts
+from refshop.answer import Answer, ScriptError, ok
+from refshop.config import ShopConfig, ftp_path, local_path
+from refshop.documents import DocumentError, read_document
+
+
+@dataclass
+class ScriptCall:
+    script: str
+    params: list  # [(name, value)] in order
+    store: object
+    config: ShopConfig
+
+    def values(self, name):
+        return [v for k, v in self.params if k == name]
+
+    def document(self, name, sections):
+        """The sections of the uploaded document name; ScriptError when it is missing or refused."""
+        path = os.path.join(local_path(self.config.ftp_root, self.config.doc_dir), name)
+        try:
+            root = read_document(path, name)
+        except DocumentError as e:
+            if not os.path.exists(path):
+                raise ScriptError(texts.DOC_MISSING.format(
+                    name=name, directory=ftp_path(self.config.doc_dir))) from None
+            raise ScriptError(str(e)) from None
+        return catalogue.read_sections(root, name, sections)
+
+
+def _summary(found, sections):
+    return ", ".join(texts.count_phrase(len(found[s.tag]), s.noun)
+                     for s in sections if s.tag in found)
+
+
+def import_catalogue(call):
+    found = call.document("data.xml", catalogue.DATA_SECTIONS)
+    summary = texts.IMPORTED.format(parts=_summary(found, catalogue.DATA_SECTIONS))
+    with call.store.transaction() as db:
+        catalogue_db.store_catalogue(db, found)
+        call.store.record_import(db, call.script, "data.xml", summary)
+    return ok(summary)
+
+
+def update_catalogue(call):
+    found = call.document("upd.xml", catalogue.UPDATE_SECTIONS)
+    with call.store.transaction() as db:
+        updated, unknown = catalogue_db.apply_updates(db, found)
+        parts = [texts.count_phrase(updated, "products")]
+        if unknown:
+            parts.append(texts.count_phrase(unknown, "unknown_products"))
+        if "CennikiPromocyjne" in found:
+            parts.append(texts.count_phrase(len(found["CennikiPromocyjne"]), "promotions"))
+        summary = texts.UPDATED.format(parts=", ".join(parts))
+        call.store.record_import(db, call.script, "upd.xml", summary)
+    return ok(summary)
+
+
+def _single(found, tag, document, element, empty_text):
+    records = found[tag]
+    if not records:
+        raise ScriptError(empty_text.format(name=document))
+    if len(records) > 1:
+        raise ScriptError(texts.TOO_MANY.format(name=document, tag=element))
+    return records[0]
+
+
+def add_product(call):
+    """Answers the shop's number of the pushed product; the host keeps it as the product's PLU."""
+    found = call.document("product.xml", catalogue.PRODUCT_SECTIONS)
+    product = _single(found, "produkty", "product.xml", "produkt", texts.NO_PRODUCT)
+    with call.store.transaction() as db:
+        number = catalogue_db.store_product(db, product)
+        call.store.record_import(db, call.script, "product.xml", "produkt %s" % product["id"])
+    return ok(str(number))
+
+
+def add_customer(call):
+    found = call.document("kontrahent.xml", catalogue.CUSTOMER_SECTIONS)
+    customer = _single(found, "kontrahenci", "kontrahent.xml", "kontrahent", texts.NO_CUSTOMER)
+    with call.store.transaction() as db:
+        number = catalogue_db.store_customer(db, customer)
+        if "cennikInd" in found:
+            catalogue_db.replace_individual_prices(db, found["cennikInd"])
+        call.store.record_import(db, call.script, "kontrahent.xml",
+                                 "kontrahent %s" % customer["id"])
+    return ok(str(number))
+
+
+def _integer_param(name, value):
+    try:
+        return int(value)
+    except ValueError:
+        raise ScriptError(texts.PARAM_NUMBER.format(param=name, value=value)) from None
+
+
+def change_status(call):
+    """Records an order's new status. With a workstation number the call carries two "s":
+    the status first, the workstation last."""
+    ids = call.values("id")
+    if not ids or not ids[0]:
+        raise ScriptError(texts.PARAM_MISSING.format(param="id"))
+    s = call.values("s")
+    if not s:
+        raise ScriptError(texts.PARAM_MISSING.format(param="s"))
+    status = _integer_param("s", s[0])
+    workstation = _integer_param("s", s[-1]) if len(s) > 1 else None
+    remarks = (call.values("uwagi") or [None])[0]
+    customer = call.values("nrKontr")
+    customer = _integer_param("nrKontr", customer[0]) if customer else None
+    call.store.record_status(ids[0], status, workstation, remarks, customer)
+    return ok(texts.STATUS_SAVED.format(status=status, order=ids[0]))
+
+
+def orders(call):
+    """The order file: every pending order's content, one after the other; empty when none.
+    An order is handed out once."""
+    return Answer("".join(order["content"] for order in call.store.deliver_orders()))
+
+
+SCRIPTS = {
+    "/import.php": import_catalogue,
+    "/update.php": update_catalogue,
+    "/edi_order.php": orders,
+    "/change_status.php": change_status,
+    "/add_product.php": add_product,
+    "/add_kontrah.php": add_customer,
+}

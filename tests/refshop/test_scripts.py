@@ -1,0 +1,225 @@
+"""The scripts that consume documents and the status change, and what the shop then holds."""
+
+import os
+
+from tests.refshop.support import KEY, PASSWORD, ShopTestCase, fixture, refshop
+
+DATA = fixture("data.xml")
+SUMMARY = ("OK Zaimportowano: 3 grupy, 2 kategorie, 1 cecha rozmiarowa, 1 zamiennik, "
+           "1 kontrahent, 2 produkty, 1 cena promocyjna\n")
+
+
+class Import(ShopTestCase):
+    def setUp(self):
+        self.shop = self.start()
+
+    def imported(self, data=DATA):
+        self.shop.upload("data.xml", data)
+        return self.shop.call("/import.php")
+
+    def test_catalogue_is_imported_with_a_summary(self):
+        self.assertEqual(self.imported(), (200, SUMMARY))
+        held = self.shop.show()
+        self.assertEqual([(g["id"], g["name"]) for g in held["groups"]],
+                         [(0, "Brak grupy"), (1, "Naczynia"), (7, "Sztućce  i łyżki")])
+        self.assertEqual([(c["id"], c["name"], c["parent"], c["level"])
+                          for c in held["categories"]],
+                         [(12, "Kuchnia", 0, 0), (4000, "Garnki & patelnie", 12, 1)])
+        self.assertEqual([(v["id"], v["feature"], v["name"]) for v in held["size_values"]],
+                         [(300, 3, "Mały"), (301, 3, "Duży")])
+        self.assertEqual(held["substitutes"], [{"product": "0100023", "substitute": "0100007"}])
+        customer, = held["customers"]
+        self.assertEqual((customer["id"], customer["street"], customer["house"], customer["city"]),
+                         ("00017", "ul. Długa", "12a/3", "Warszawa"))
+        products = {p["id"]: p for p in held["products"]}
+        self.assertEqual(sorted(products), ["0100042", "0100043"])
+        cup = products["0100042"]
+        self.assertEqual((cup["symbol"], cup["name"], cup["stock"], cup["group_id"],
+                          cup["category"]),
+                         ("KUB-01", "Kubek  Mały  nowy", 12.0, 1, 4000))
+        self.assertEqual([(p["level"], p["net"], p["gross"]) for p in held["prices"]
+                          if p["product"] == "0100042"],
+                         [(1, 10.0, 12.3), (2, 9.5, 11.69), (3, 9.0, 11.07), (4, 8.5, 10.46),
+                          (5, 8.0, 9.84)])
+        self.assertEqual([(p["product"], p["position"], p["file"]) for p in held["photos"]],
+                         [("0100042", 1, "kubek.jpg"), ("0100042", 2, "kubek_2.jpg")])
+        field, = held["extra_fields"]
+        self.assertEqual((field["owner_kind"], field["owner"], field["label"], field["value"]),
+                         ("customer", "00017", "Uwagi", "Stały klient <VIP>"))
+        promotion, = held["promotions"]
+        self.assertEqual((promotion["product"], promotion["date_to"], promotion["net_after"]),
+                         ("0100042", "2024-03-31", 8.0))
+        self.assertEqual(held["imports"][0]["summary"], SUMMARY[3:-1])
+        self.assertEqual(held["missing_images"], ["kubek.jpg", "kubek_2.jpg"])
+
+    def test_images_received_are_matched_with_the_photos(self):
+        self.imported()
+        self.shop.upload("kubek.jpg", b"\xff\xd8", "/katalog_obrazkow")
+        self.assertEqual(self.shop.show()["missing_images"], ["kubek_2.jpg"])
+
+    def test_empty_store(self):
+        # What the plug-in sends for a store with nothing in it.
+        empty = (b'<?xml version="1.0" encoding="utf-8"?>\n<katalog>\n<GrupyTowarowe>\n'
+                 b'<GrupaGlowna id="0" nazwa="Brak grupy"></GrupaGlowna>\n</GrupyTowarowe>\n'
+                 b'<Kategorie>\n</Kategorie>\n<produkty>\n</produkty>\n</katalog>\n')
+        self.assertEqual(self.imported(empty),
+                         (200, "OK Zaimportowano: 1 grupa, 0 kategorii, 0 produktów\n"))
+
+    def test_next_catalogue_replaces_the_sections_it_holds(self):
+        self.imported()
+        smaller = DATA.replace(b'<produkt id="0100043"', b'<produkt id="0100044"')
+        start, end = smaller.index(b"<Kontrahenci>"), smaller.index(b"<produkty>")
+        smaller = smaller[:start] + smaller[end:]  # no customer section this time
+        self.assertEqual(self.imported(smaller)[0], 200)
+        held = self.shop.show()
+        self.assertEqual({p["id"]: p["shop_number"] for p in held["products"]},
+                         {"0100042": 1, "0100044": 3})
+        self.assertEqual([c["id"] for c in held["customers"]], ["00017"])
+
+    # (what is wrong, change of the good document, answer)
+    CONTENT_CASES = [
+        ("price with a comma", (b'cena="10.00"', b'cena="10,00"'),
+         'ERR Plik data.xml, wiersz 30: atrybut cena="10,00" elementu produkt nie jest liczbą'),
+        ("stock not a number", (b'dostepny="0.00"', b'dostepny="nan"'),
+         'ERR Plik data.xml, wiersz 33: atrybut dostepny="nan" elementu produkt nie jest liczbą'),
+        ("product without id", (b'<produkt id="0100043" ', b'<produkt '),
+         "ERR Plik data.xml, wiersz 33: element produkt bez atrybutu id"),
+        ("unknown section", (b"<katalog>\n", b"<katalog>\n<Magazyny>\n</Magazyny>\n"),
+         "ERR Plik data.xml, wiersz 3: nieznana sekcja Magazyny"),
+        ("unknown element", (b"</produkty>", b"<towar/>\n</produkty>"),
+         "ERR Plik data.xml, wiersz 35: nieoczekiwany element towar w produkty"),
+        ("section repeated", (b"</Kategorie>\n", b"</Kategorie>\n<Kategorie>\n</Kategorie>\n"),
+         "ERR Plik data.xml, wiersz 12: sekcja Kategorie w złym miejscu lub powtórzona"),
+        ("promotion date", (b'data_do="2024-03-31"', b'data_do="31.03.2024"'),
+         'ERR Plik data.xml, wiersz 37: atrybut data_do="31.03.2024" elementu CennikPromocyjny '
+         "nie jest datą RRRR-MM-DD"),
+    ]
+
+    def test_content_faults_are_refused_and_nothing_changes(self):
+        self.imported()
+        before = self.shop.show()["products"]
+        for label, (old, new), answer in self.CONTENT_CASES:
+            with self.subTest(label):
+                self.assertIn(old, DATA)
+                self.assertEqual(self.imported(DATA.replace(old, new, 1)), (200, answer + "\n"))
+        self.assertEqual(self.shop.show()["products"], before)
+
+    def test_required_sections(self):
+        without_products = DATA[:DATA.index(b"<produkty>")] + b"</katalog>\n"
+        self.assertEqual(self.imported(without_products),
+                         (200, "ERR Plik data.xml, wiersz 2: brak sekcji produkty\n"))
+        renamed = DATA.replace(b"<katalog>", b"<catalog>").replace(b"</katalog>", b"</catalog>")
+        self.assertEqual(self.imported(renamed),
+                         (200, "ERR Plik data.xml: element główny catalog, oczekiwano katalog\n"))
+
+
+class Update(ShopTestCase):
+    def test_update_changes_the_products_held(self):
+        shop = self.start()
+        shop.upload("data.xml", DATA)
+        shop.call("/import.php")
+        shop.upload("upd.xml", fixture("upd.xml"))
+        self.assertEqual(shop.call("/update.php"),
+                         (200, "OK Zaktualizowano: 1 produkt, 1 nieznany produkt\n"))
+        held = shop.show()
+        cup = next(p for p in held["products"] if p["id"] == "0100042")
+        self.assertEqual((cup["stock"], cup["name"]), (5.0, "Kubek  Mały  nowy"))
+        self.assertEqual([(p["net"], p["gross"]) for p in held["prices"]
+                          if p["product"] == "0100042" and p["level"] == 1], [(11.0, 13.53)])
+        self.assertEqual(len(held["promotions"]), 1)  # no promotion section: kept
+
+
+class Push(ShopTestCase):
+    def test_pushed_product_gets_the_shops_number_once(self):
+        shop = self.start()
+        shop.upload("data.xml", DATA)
+        shop.call("/import.php")
+        shop.upload("product.xml", fixture("product.xml"))
+        self.assertEqual(shop.call("/add_product.php"), (200, "OK 3\n"))
+        self.assertEqual(shop.call("/add_product.php"), (200, "OK 3\n"))
+        talerz = next(p for p in shop.show()["products"] if p["id"] == "0000005")
+        self.assertEqual((talerz["name"], talerz["shop_number"]), ("Talerz głęboki", 3))
+
+    def test_pushed_customer_with_individual_prices(self):
+        shop = self.start()
+        shop.upload("kontrahent.xml", fixture("kontrahent.xml"))
+        self.assertEqual(shop.call("/add_kontrah.php"), (200, "OK 1\n"))
+        held = shop.show()
+        self.assertEqual([(c["id"], c["city"]) for c in held["customers"]], [("00044", "Kraków")])
+        price, = held["individual_prices"]
+        self.assertEqual((price["customer"], price["product"], price["net"]),
+                         ("00044", "0100042", 7.5))
+
+    def test_push_documents_without_a_record(self):
+        shop = self.start()
+        shop.upload("product.xml", b'<?xml version="1.0" encoding="utf-8"?>\n<katalog>\n'
+                                   b'<produkty>\n</produkty>\n</katalog>\n')
+        self.assertEqual(shop.call("/add_product.php"),
+                         (200, "ERR Plik product.xml nie zawiera produktu\n"))
+        shop.upload("kontrahent.xml", b'<?xml version="1.0" encoding="utf-8"?>\n<katalog>\n'
+                                      b'<kontrahenci>\n</kontrahenci>\n<cennikInd>\n'
+                                      b'</cennikInd>\n</katalog>\n')
+        self.assertEqual(shop.call("/add_kontrah.php"),
+                         (200, "ERR Plik kontrahent.xml nie zawiera kontrahenta\n"))
+
+
+class StatusChange(ShopTestCase):
+    def test_status_changes(self):
+        shop = self.start()
+        key = "&authKey=" + KEY
+        for query, answer in [
+            ("id=Z-1&s=2" + key, "OK Zapisano status 2 zamówienia Z-1"),
+            ("id=Z-1&s=4" + key + "&s=3", "OK Zapisano status 4 zamówienia Z-1"),
+            ("id=Z%2F2&s=5&uwagi=P%C5%82atno%C5%9B%C4%87%3A%20got%C3%B3wka&nrKontr=17" + key,
+             "OK Zapisano status 5 zamówienia Z/2"),
+            ("s=2" + key, "ERR Brak parametru id"),
+            ("id=Z-1" + key, "ERR Brak parametru s"),
+            ("id=Z-1&s=gotowe" + key, 'ERR Parametr s="gotowe" nie jest liczbą'),
+        ]:
+            with self.subTest(query):
+                self.assertEqual(shop.call("/change_status.php", query), (200, answer + "\n"))
+        self.assertEqual(
+            [(s["order_id"], s["status"], s["workstation"], s["remarks"], s["customer"])
+             for s in shop.show()["order_statuses"]],
+            [("Z-1", 2, None, None, None), ("Z-1", 4, 3, None, None),
+             ("Z/2", 5, None, "Płatność: gotówka", 17)])
+
+
+class Secrets(ShopTestCase):
+    def test_password_and_key_are_never_written(self):
+        shop = self.start()
+        shop.upload("data.xml", DATA)
+        shop.call("/import.php")
+        shop.call("/import.php", "authKey=zly")
+        text = refshop("show", "--data", shop.data)
+        self.assertEqual(text.returncode, 0, text.stderr)
+        self.assertIn("Requests (2)", text.stdout)
+        self.assertEqual(shop.stop(), 0)
+        self.assertIn("refshop: stopped", shop.stdout)
+        written = [shop.stdout, shop.stderr, text.stdout, text.stderr]
+        for name in os.listdir(shop.data):
+            path = os.path.join(shop.data, name)
+            if os.path.isfile(path):
+                with open(path, "rb") as f:
+                    written.append(f.read().decode("utf-8", "replace"))
+        self.assertTrue(any("shop.sqlite" in n for n in os.listdir(shop.data)))
+        for secret in (PASSWORD, KEY):
+            for content in written:
+                self.assertNotIn(secret, content)
+
+
+class Orders(ShopTestCase):
+    def test_pending_orders_are_handed_out_once(self):
+        shop = self.start()
+        self.assertEqual(shop.call("/edi_order.php"), (200, ""))
+        for order_id, content in [("Z-1", "zamówienie 1\r\n"), ("Z-2", "zamówienie 2\r\n")]:
+            result = refshop("add-order", "--data", shop.data, "--id", order_id, "-",
+                             input=content)
+            self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(shop.call("/edi_order.php", "authKey=zly"),
+                         (200, "ERR Nieprawidłowy klucz autoryzacji\n"))
+        self.assertEqual(shop.call("/edi_order.php"),
+                         (200, "zamówienie 1\r\nzamówienie 2\r\n"))
+        self.assertEqual(shop.call("/edi_order.php"), (200, ""))
+        self.assertEqual([(o["id"], o["delivered"] is not None) for o in shop.show()["orders"]],
+                         [("Z-1", True), ("Z-2", True)])
