@@ -3,3 +3,9 @@ add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wforma
 if(SHOPLINK_WERROR)
   add_compile_options(-Werror)
 endif()
+# GCC 12 reports a false -Wrestrict inside libstdc++'s std::string
+# concatenation when optimising (GCC bug 105329); the optimised Windows build
+# would otherwise fail on correct code.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-restrict>)
+endif()

@@ -36,6 +36,7 @@ void PrintHelp() {
       "  --pause-scale X      multiply the plug-in's pauses by X (0 skips them)\n"
       "  --process-arg ARG    add ARG to the process arguments the plug-in sees (repeatable)\n"
       "  --fail-allocation N  the N-th host allocation fails\n"
+      "  --today YYYY-MM-DD   the date the host gives as today\n"
       "  --help               this text\n");
 }
 
@@ -52,6 +53,21 @@ bool ParseOrdinals(const char* text, std::set<std::uint16_t>* ordinals) {
     ordinals->insert(static_cast<std::uint16_t>(value));
     start = end + 1;
   }
+  return true;
+}
+
+// "2024-03-05" -> "20240305"; false unless the text has that shape with a
+// month 01-12 and a day 01-31.
+bool ParseIsoDate(const char* text, std::string* host_date) {
+  if (std::strlen(text) != 10 || text[4] != '-' || text[7] != '-') return false;
+  std::string digits = std::string(text, 4) + std::string(text + 5, 2) + std::string(text + 8, 2);
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
+  }
+  int month = std::atoi(digits.substr(4, 2).c_str());
+  int day = std::atoi(digits.substr(6, 2).c_str());
+  if (month < 1 || month > 12 || day < 1 || day > 31) return false;
+  *host_date = digits;
   return true;
 }
 
@@ -100,6 +116,12 @@ int RunDevhost(int argc, char** argv) {
       options.arguments.push_back(Widen(value(argument)));
     } else if (std::strcmp(argument, "--fail-allocation") == 0) {
       options.failing_allocation = std::atol(value(argument));
+    } else if (std::strcmp(argument, "--today") == 0) {
+      const char* date = value(argument);
+      if (!ParseIsoDate(date, &options.today)) {
+        std::fprintf(stderr, "devhost: --today takes a date YYYY-MM-DD, not '%s'\n", date);
+        return 2;
+      }
     } else if (argument[0] == '-' && argument[1] == '-') {
       std::fprintf(stderr, "devhost: unknown option %s (see devhost --help)\n", argument);
       return 2;

@@ -25,6 +25,9 @@ struct HostOptions {
   // The n-th allocation (MemAlloc or MemRealloc, counted from 1) fails; 0
   // means none does.
   long failing_allocation = 0;
+  // Today's date as the host's date text "YYYYMMDD"; empty means the
+  // local calendar day.
+  std::string today;
 };
 
 HostOptions& Options();

@@ -1,109 +1,160 @@
-// Placeholder definitions: answer zero and record the call.
-#include "devhost/core/host_state.h"
+// The host's files: the C runtime's FILE, handed to the plug-in as an open
+// file, and the file holder that closes a file nobody took out.
+//
+// The host remembers every file FileOpen handed out until it is closed. A
+// file operation given a file it does not know (null, closed already, or
+// never opened here) does nothing and reports failure (EOF, -1, 0 or null as
+// the C function would), so that a double close shows as a failed call
+// instead of corrupting the heap.
+//
+// Modes are the C runtime's ("rt", "wt", "rb", "at", ...). The Windows build
+// keeps "t" (text mode: "\n" is written as "\r\n"); elsewhere text and
+// binary are the same and "t" is dropped. Relative paths are relative to the
+// working directory, the installation folder.
+#include <cstdarg>
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "devhost/core/host_files.h"
 #include "devhost/core/operations.h"
 
-DEVHOST_OP devhost::HostFile* torlen_FileOpen(const char*, const char*, i32, i32, i32, i32, i32, i32, i32) {
-  devhost::RecordCall(0, "FileOpen");
-  return nullptr;
+namespace devhost {
+namespace {
+
+std::set<const HostFile*>& OpenFiles() {
+  static std::set<const HostFile*> files;
+  return files;
 }
 
-DEVHOST_OP i32 torlen_FileClose(devhost::HostFile*) {
-  devhost::RecordCall(0, "FileClose");
+std::string RuntimeMode(const char* mode) {
+  std::string result;
+  for (const char* p = mode; *p; ++p) {
+#if !defined(_WIN32)
+    if (*p == 't') continue;
+#endif
+    result.push_back(*p);
+  }
+  return result;
+}
+
+// The file's last byte, or EOF for an empty or missing file.
+int LastByte(const char* file_name) {
+  std::FILE* file = std::fopen(file_name, "rb");
+  if (file == nullptr) return EOF;
+  int last = EOF;
+  if (std::fseek(file, -1, SEEK_END) == 0) last = std::fgetc(file);
+  std::fclose(file);
+  return last;
+}
+
+i32 AppendToTextFile(const char* file_name, const char* text, bool new_line) {
+  if (file_name == nullptr || text == nullptr) return -1;
+  int last = new_line ? LastByte(file_name) : EOF;
+  bool line_end_first = last != EOF && last != '\n';
+  // Text mode: on Windows the line end becomes "\r\n", as in every text
+  // file the host writes.
+  std::FILE* file = std::fopen(file_name, "a");
+  if (file == nullptr) return -1;
+  bool ok = (!line_end_first || std::fputc('\n', file) != EOF) && std::fputs(text, file) != EOF;
+  ok = std::fclose(file) == 0 && ok;
+  return ok ? 0 : -1;
+}
+
+}  // namespace
+
+std::size_t OpenHostFileCount() { return OpenFiles().size(); }
+
+bool IsOpenHostFile(const HostFile* file) { return file != nullptr && OpenFiles().count(file) != 0; }
+
+}  // namespace devhost
+
+using devhost::IsOpenHostFile;
+
+// (path, mode, share, then six values the host ignores) -> open file or null.
+DEVHOST_OP devhost::HostFile* torlen_FileOpen(const char* path, const char* mode, i32 /*share*/, i32, i32, i32, i32,
+                                              i32, i32) {
+  if (path == nullptr || mode == nullptr) return nullptr;
+  std::FILE* file = std::fopen(path, devhost::RuntimeMode(mode).c_str());
+  if (file != nullptr) devhost::OpenFiles().insert(file);
+  return file;
+}
+
+DEVHOST_OP i32 torlen_FileClose(devhost::HostFile* file) {
+  if (!IsOpenHostFile(file)) return EOF;
+  devhost::OpenFiles().erase(file);
+  return std::fclose(file);
+}
+
+DEVHOST_OP i32 torlen_FilePrintf(devhost::HostFile* file, const char* format, ...) {
+  if (!IsOpenHostFile(file) || format == nullptr) return -1;
+  va_list arguments;
+  va_start(arguments, format);
+  int written = std::vfprintf(file, format, arguments);
+  va_end(arguments);
+  return written;
+}
+
+DEVHOST_OP i32 torlen_FilePuts(const char* text, devhost::HostFile* file) {
+  if (!IsOpenHostFile(file) || text == nullptr) return EOF;
+  return std::fputs(text, file);
+}
+
+// fgets: at the end of the file (nothing read) the buffer is left as it was
+// and the result is null.
+DEVHOST_OP char* torlen_FileGets(char* buffer, i32 size, devhost::HostFile* file) {
+  if (!IsOpenHostFile(file) || buffer == nullptr || size <= 0) return nullptr;
+  return std::fgets(buffer, size, file);
+}
+
+DEVHOST_OP i32 torlen_FileSeek(devhost::HostFile* file, i32 offset, i32 origin) {
+  if (!IsOpenHostFile(file)) return -1;
+  return std::fseek(file, offset, origin);
+}
+
+DEVHOST_OP i32 torlen_FileTell(devhost::HostFile* file) {
+  if (!IsOpenHostFile(file)) return -1;
+  return static_cast<i32>(std::ftell(file));
+}
+
+DEVHOST_OP i32 torlen_FileRewind(devhost::HostFile* file) {
+  if (!IsOpenHostFile(file)) return -1;
+  std::rewind(file);
   return 0;
 }
 
-DEVHOST_OP i32 torlen_FilePrintf(devhost::HostFile*, const char*, ...) {
-  devhost::RecordCall(0, "FilePrintf");
-  return 0;
+// fread: the number of whole items read.
+DEVHOST_OP i32 torlen_FileRead(void* buffer, i32 size, i32 count, devhost::HostFile* file) {
+  if (!IsOpenHostFile(file) || buffer == nullptr || size <= 0 || count <= 0) return 0;
+  return static_cast<i32>(std::fread(buffer, static_cast<std::size_t>(size), static_cast<std::size_t>(count), file));
 }
 
-DEVHOST_OP i32 torlen_FilePuts(const char*, devhost::HostFile*) {
-  devhost::RecordCall(0, "FilePuts");
-  return 0;
+// Starts a new line with the text: a line end goes first unless the file is
+// missing, empty or already ends with one. The text itself is not ended, so
+// that FileAppendText can add to its line. 0 on success, -1 on failure.
+DEVHOST_OP i32 torlen_FileAppendLine(const char* file_name, const char* text) {
+  return devhost::AppendToTextFile(file_name, text, true);
 }
 
-DEVHOST_OP char* torlen_FileGets(char*, i32, devhost::HostFile*) {
-  devhost::RecordCall(0, "FileGets");
-  return nullptr;
+// Adds the text to the file's last line (makes the file when missing). 0 on
+// success, -1 on failure.
+DEVHOST_OP i32 torlen_FileAppendText(const char* file_name, const char* text) {
+  return devhost::AppendToTextFile(file_name, text, false);
 }
 
-DEVHOST_OP i32 torlen_FileSeek(devhost::HostFile*, i32, i32) {
-  devhost::RecordCall(0, "FileSeek");
-  return 0;
+DEVHOST_METHOD void torlen_InitFileHolder(devhost::FileHolder* holder, devhost::HostFile* file) {
+  if (holder != nullptr) holder->file = file;
 }
 
-DEVHOST_OP i32 torlen_FileTell(devhost::HostFile*) {
-  devhost::RecordCall(0, "FileTell");
-  return 0;
+DEVHOST_METHOD devhost::HostFile* torlen_ReleaseFile(devhost::FileHolder* holder) {
+  if (holder == nullptr) return nullptr;
+  devhost::HostFile* file = holder->file;
+  holder->file = nullptr;
+  return file;
 }
 
-DEVHOST_OP i32 torlen_FileRewind(devhost::HostFile*) {
-  devhost::RecordCall(0, "FileRewind");
-  return 0;
-}
-
-DEVHOST_OP i32 torlen_FileRead(void*, i32, i32, devhost::HostFile*) {
-  devhost::RecordCall(0, "FileRead");
-  return 0;
-}
-
-DEVHOST_OP i32 torlen_FileAppendLine(const char*, const char*) {
-  devhost::RecordCall(0, "FileAppendLine");
-  return 0;
-}
-
-DEVHOST_OP i32 torlen_FileAppendText(const char*, const char*) {
-  devhost::RecordCall(0, "FileAppendText");
-  return 0;
-}
-
-DEVHOST_METHOD void torlen_InitFileHolder(devhost::FileHolder*, devhost::HostFile*) {
-  devhost::RecordCall(0, "InitFileHolder");
-}
-
-DEVHOST_METHOD devhost::HostFile* torlen_ReleaseFile(devhost::FileHolder*) {
-  devhost::RecordCall(0, "ReleaseFile");
-  return nullptr;
-}
-
-DEVHOST_METHOD void torlen_DestroyFileHolder(devhost::FileHolder*) {
-  devhost::RecordCall(0, "DestroyFileHolder");
-}
-
-DEVHOST_METHOD void torlen_InitHostFileName(devhost::HostFileName*, const char*, i32) {
-  devhost::RecordCall(0, "InitHostFileName");
-}
-
-DEVHOST_METHOD const char* torlen_GetHostFilePath(devhost::HostFileName*) {
-  devhost::RecordCall(0, "GetHostFilePath");
-  return nullptr;
-}
-
-DEVHOST_METHOD void torlen_DestroyHostFileName(devhost::HostFileName*) {
-  devhost::RecordCall(0, "DestroyHostFileName");
-}
-
-DEVHOST_OP i32* torlen_GetFileNameModeRef() {
-  devhost::RecordCall(0, "GetFileNameModeRef");
-  return nullptr;
-}
-
-DEVHOST_OP const char* torlen_GetLocalDirectory() {
-  devhost::RecordCall(0, "GetLocalDirectory");
-  return nullptr;
-}
-
-DEVHOST_OP char* torlen_AppendFileName(char*, const char*) {
-  devhost::RecordCall(0, "AppendFileName");
-  return nullptr;
-}
-
-DEVHOST_OP const char* torlen_GetWorkFileDirectory(const char*) {
-  devhost::RecordCall(0, "GetWorkFileDirectory");
-  return nullptr;
-}
-
-DEVHOST_OP i32 torlen_CheckFileAccess(const char*) {
-  devhost::RecordCall(0, "CheckFileAccess");
-  return 0;
+DEVHOST_METHOD void torlen_DestroyFileHolder(devhost::FileHolder* holder) {
+  if (holder == nullptr) return;
+  if (holder->file != nullptr) torlen_FileClose(holder->file);
+  holder->file = nullptr;
 }

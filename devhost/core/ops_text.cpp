@@ -1,33 +1,101 @@
-// Placeholder definitions: answer zero and record the call.
-#include "devhost/core/host_state.h"
+// Text operations of the host: copying, trimming, lower case and the code
+// page conversions (the code pages themselves: codepage.h).
+//
+// ConvertCodePage (destination, size, source, length, from, to):
+//   converts `length` bytes of `source` (all of it up to its NUL when
+//   `length` is negative; a NUL inside the length also ends it) from code
+//   `from` to code `to` into `destination` of `size` bytes. The result is
+//   always NUL-terminated within `size` and never ends in a cut character:
+//   conversion stops at the last whole character that fits. Returns the
+//   bytes written before the NUL; 0 with nothing written when `size` is not
+//   positive or `destination` is null; -1 with an empty destination when a
+//   code is unknown.
+//
+// ConvertTextInPlace (destination, source, from, to):
+//   converts the NUL-terminated `source` with the source's own length plus
+//   its NUL as the capacity; `destination` may be `source`. Towards a
+//   single-byte code the text can only shrink. Towards UTF-8 it may need
+//   more room than it had: the result is then cut at the last whole
+//   character that fits the source's length. Returns as ConvertCodePage.
+#include <cstring>
+#include <string>
+
+#include "devhost/core/codepage.h"
 #include "devhost/core/operations.h"
 
-DEVHOST_OP char* torlen_CopyText(char*, const char*, i32) {
-  devhost::RecordCall(0, "CopyText");
-  return nullptr;
+namespace {
+
+bool IsBlank(char c) { return c == ' '; }
+bool IsBlankOrLineEnd(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+template <typename Predicate>
+char* Trim(char* text, Predicate trimmed) {
+  if (text == nullptr) return nullptr;
+  std::size_t length = std::strlen(text);
+  while (length > 0 && trimmed(text[length - 1])) --length;
+  std::size_t start = 0;
+  while (start < length && trimmed(text[start])) ++start;
+  std::memmove(text, text + start, length - start);
+  text[length - start] = '\0';
+  return text;
 }
 
-DEVHOST_OP char* torlen_TrimText(char*) {
-  devhost::RecordCall(0, "TrimText");
-  return nullptr;
+// Upper-case Polish letters of the host code page and their lower-case
+// bytes.
+constexpr unsigned char kPolishUpperToLower[][2] = {
+    {0x8F, 0x86}, {0x95, 0x8D}, {0x90, 0x91}, {0x9C, 0x92}, {0xA5, 0xA4},
+    {0xA3, 0xA2}, {0x98, 0x9E}, {0xA0, 0xA6}, {0xA1, 0xA7},
+};
+
+unsigned char LowerByte(unsigned char byte) {
+  if (byte >= 'A' && byte <= 'Z') return static_cast<unsigned char>(byte - 'A' + 'a');
+  for (const auto& pair : kPolishUpperToLower) {
+    if (pair[0] == byte) return pair[1];
+  }
+  return byte;
 }
 
-DEVHOST_OP char* torlen_TrimBlanks(char*) {
-  devhost::RecordCall(0, "TrimBlanks");
-  return nullptr;
+}  // namespace
+
+// Copies at most `maximum` characters and a NUL: the destination holds
+// maximum + 1 bytes. A negative maximum copies nothing; a null source gives
+// an empty text.
+DEVHOST_OP char* torlen_CopyText(char* destination, const char* source, i32 maximum) {
+  if (destination == nullptr) return nullptr;
+  std::size_t length = 0;
+  if (source != nullptr && maximum > 0) {
+    const void* nul = std::memchr(source, 0, static_cast<std::size_t>(maximum));
+    length = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - source) : static_cast<std::size_t>(maximum);
+    std::memmove(destination, source, length);
+  }
+  destination[length] = '\0';
+  return destination;
 }
 
-DEVHOST_OP i32 torlen_ToLowerChar(i32) {
-  devhost::RecordCall(0, "ToLowerChar");
-  return 0;
+DEVHOST_OP char* torlen_TrimText(char* text) { return Trim(text, IsBlankOrLineEnd); }
+
+DEVHOST_OP char* torlen_TrimBlanks(char* text) { return Trim(text, IsBlank); }
+
+// A character given as a byte (0-255) or as a sign-extended char (-128 to
+// -1) comes back in the same form; any other value is returned unchanged.
+DEVHOST_OP i32 torlen_ToLowerChar(i32 character) {
+  if (character >= 0 && character <= 0xFF) return LowerByte(static_cast<unsigned char>(character));
+  if (character >= -128 && character < 0) {
+    return static_cast<signed char>(LowerByte(static_cast<unsigned char>(character)));
+  }
+  return character;
 }
 
-DEVHOST_OP i32 torlen_ConvertCodePage(char*, i32, const char*, i32, i32, i32) {
-  devhost::RecordCall(0, "ConvertCodePage");
-  return 0;
+DEVHOST_OP i32 torlen_ConvertCodePage(char* destination, i32 size, const char* source, i32 length, i32 from, i32 to) {
+  if (destination == nullptr || size <= 0) return 0;
+  std::size_t source_length = 0;
+  if (source != nullptr) source_length = length < 0 ? std::strlen(source) : static_cast<std::size_t>(length);
+  return devhost::ConvertBounded(destination, static_cast<std::size_t>(size), source, source_length, from, to);
 }
 
-DEVHOST_OP i32 torlen_ConvertTextInPlace(char*, const char*, i32, i32) {
-  devhost::RecordCall(0, "ConvertTextInPlace");
-  return 0;
+DEVHOST_OP i32 torlen_ConvertTextInPlace(char* destination, const char* source, i32 from, i32 to) {
+  if (destination == nullptr || source == nullptr) return 0;
+  // A copy, so that a growing conversion never reads what it has written.
+  std::string copy(source);
+  return devhost::ConvertBounded(destination, copy.size() + 1, copy.data(), copy.size(), from, to);
 }

@@ -23,6 +23,7 @@
 namespace shoplink::host {
 
 using frame::HostOp;
+using frame::HostProc;
 
 namespace detail {
 

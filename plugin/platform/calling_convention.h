@@ -7,6 +7,9 @@
 #pragma once
 
 #if defined(_WIN32) && defined(__i386__)
+// GCC applies thiscall to plain function types too, but with -Wpedantic it
+// warns that the type is not a class method; here that is the point.
+#pragma GCC diagnostic ignored "-Wattributes"
 #define SHOPLINK_HOSTCALL __attribute__((cdecl))
 #define SHOPLINK_HOSTMETHOD __attribute__((thiscall))
 #else

@@ -2,11 +2,10 @@
 #include <windows.h>
 
 #include <cstdarg>
+#include <cstdlib>
 
 #include "frame/module_identity.h"
 #include "platform/platform.h"
-
-extern "C" wchar_t*** __cdecl __p___wargv(void);
 
 namespace shoplink::platform {
 

@@ -1,0 +1,55 @@
+# The export table of the development host's module, generated from the one
+# list of ordinals (plugin/frame/host_ordinals.h) when the build is
+# configured, so that no ordinal is written down twice.
+#
+#   shoplink_host_exports_def(<output>
+#     [LIBRARY <name>]        LIBRARY line (omit it for an executable)
+#     [OMIT <ordinal>...]     ordinals left out, to play an older host
+#     [NAMED <symbol>...])    plain named exports added after the ordinals
+#
+# Each X(ordinal, Name) line becomes "torlen_Name @ordinal NONAME"; the host's
+# feature entry (30006) follows the 124 operations.
+function(shoplink_host_exports_def output)
+  cmake_parse_arguments(PARSE_ARGV 1 DEF "" "LIBRARY" "OMIT;NAMED")
+  set(header ${PROJECT_SOURCE_DIR}/plugin/frame/host_ordinals.h)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${header})
+  file(READ ${header} text)
+
+  string(REGEX MATCHALL "X\\(([0-9]+), ([A-Za-z0-9_]+)\\)" entries "${text}")
+  list(LENGTH entries count)
+  if(NOT count EQUAL 124)
+    message(FATAL_ERROR "${header}: expected 124 host operations, found ${count}")
+  endif()
+  string(REGEX MATCH "#define SHOPLINK_HOST_FEATURE_QUERY_ORDINAL ([0-9]+)" feature "${text}")
+  if(NOT feature)
+    message(FATAL_ERROR "${header}: no SHOPLINK_HOST_FEATURE_QUERY_ORDINAL")
+  endif()
+  list(APPEND entries "X(${CMAKE_MATCH_1}, HostFeatureQuery)")
+
+  set(lines "")
+  if(DEF_LIBRARY)
+    string(APPEND lines "LIBRARY ${DEF_LIBRARY}\n")
+  endif()
+  string(APPEND lines "EXPORTS\n")
+  set(left_out "")
+  foreach(entry IN LISTS entries)
+    string(REGEX MATCH "X\\(([0-9]+), ([A-Za-z0-9_]+)\\)" unused "${entry}")
+    set(ordinal ${CMAKE_MATCH_1})
+    set(name ${CMAKE_MATCH_2})
+    if(ordinal IN_LIST DEF_OMIT)
+      list(APPEND left_out ${ordinal})
+      continue()
+    endif()
+    string(APPEND lines "  torlen_${name} @${ordinal} NONAME\n")
+  endforeach()
+  foreach(ordinal IN LISTS DEF_OMIT)
+    if(NOT ordinal IN_LIST left_out)
+      message(FATAL_ERROR "shoplink_host_exports_def: ${ordinal} is not a host ordinal")
+    endif()
+  endforeach()
+  foreach(symbol IN LISTS DEF_NAMED)
+    string(APPEND lines "  ${symbol}\n")
+  endforeach()
+  # Only rewritten when it changes, so that an unchanged list relinks nothing.
+  file(CONFIGURE OUTPUT ${output} CONTENT "${lines}" @ONLY)
+endfunction()

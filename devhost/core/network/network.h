@@ -1,0 +1,75 @@
+// The development host's network client: the host's FTP client (one
+// connection at a time, as the host has) and its URL fetch.
+//
+// On Linux it is libcurl; the Windows build of the development host has no
+// network client yet, and every call there fails with a reason saying so.
+// Certificates of HTTPS servers are always verified; HostOptions::ca_file
+// names the CA certificates to trust instead of the system's.
+//
+// Every failure comes back as an Outcome with a reason in words, made in one
+// place per library. No reason, journal entry or message ever holds a
+// password.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace devhost::network {
+
+struct Outcome {
+  bool ok = true;
+  std::string reason;  // empty when ok
+
+  static Outcome Success() { return {}; }
+  static Outcome Failure(std::string why) { return {false, std::move(why)}; }
+};
+
+// An FTP account as the connection record gives it. The password is wiped
+// when the account is destroyed.
+struct FtpAccount {
+  std::string host;
+  std::uint16_t port = 0;  // 0: the standard port 21
+  std::string user;
+  std::string password;
+  std::string directory;  // where files land; "" the login directory
+  bool passive = true;
+
+  FtpAccount() = default;
+  FtpAccount(const FtpAccount&) = default;
+  FtpAccount& operator=(const FtpAccount&) = default;
+  ~FtpAccount();
+};
+
+// Overwrites the text's bytes before it is released.
+void WipeSecret(std::string& secret);
+
+// The account's place as it may be shown: "ftp://user@host:port/directory",
+// never the password.
+std::string DescribeAccount(const FtpAccount& account);
+
+// Connects, logs in and enters the account's directory. Any connection still
+// open is closed first. On failure nothing stays open.
+Outcome FtpOpen(const FtpAccount& account);
+
+// True between a successful FtpOpen and FtpClose.
+bool FtpIsOpen();
+
+// Makes `directory` the one that the next files land in. A directory with a
+// leading "/" is taken from the server's root, any other from the login
+// directory (not from the directory entered last). The directory must exist.
+Outcome FtpEnterDirectory(const std::string& directory);
+
+// Sends the local file under `remote_name` into the current directory,
+// replacing a file of that name.
+Outcome FtpUpload(const std::string& local_path, const std::string& remote_name);
+
+// Ends the connection and forgets the account; nothing open is fine.
+void FtpClose();
+
+// Fetches `url` ("http://..." or "https://...") and stores the answer body in
+// `file_path`, replacing it, when the server answered with a success status
+// within `time_limit_ms` (0: no limit). On any failure the file is removed,
+// so that no earlier answer is taken for this one.
+Outcome HttpFetch(const std::string& url, const std::string& file_path, long time_limit_ms);
+
+}  // namespace devhost::network

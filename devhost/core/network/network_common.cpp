@@ -1,0 +1,25 @@
+// What both platforms' network clients share.
+#include <string>
+
+#include "devhost/core/network/network.h"
+
+namespace devhost::network {
+
+void WipeSecret(std::string& secret) {
+  volatile char* bytes = secret.data();
+  for (std::size_t i = 0; i < secret.size(); ++i) bytes[i] = '\0';
+  secret.clear();
+}
+
+FtpAccount::~FtpAccount() { WipeSecret(password); }
+
+std::string DescribeAccount(const FtpAccount& account) {
+  std::string text = "ftp://" + account.user + "@" + account.host;
+  if (account.port != 0) text += ":" + std::to_string(account.port);
+  if (account.directory.empty() || account.directory.front() != '/') text += "/";
+  text += account.directory;
+  text += account.passive ? " (passive)" : " (active)";
+  return text;
+}
+
+}  // namespace devhost::network

@@ -1,0 +1,264 @@
+// Scans and record look-ups over the store (store/indexes.h gives the
+// indexes and their orders).
+//
+// InitIndexKey (index, key pointer or 0, key buffer, 0): prepares a key of
+//   8 bytes in the key buffer; with a key pointer the key value is the 32-bit
+//   integer it points to. Returns 1.
+// InitDictionaryIndexKey (n, key buffer, prefix, extension, dictionary):
+//   prepares a key naming data file n of that extension (".MGR": warehouse
+//   n). Returns 1.
+// OpenCursor (cursor, descriptor or null, index, key buffer, 0, 0): starts a
+//   scan and returns 1, or returns 0 when it does not start (an unknown
+//   index, a descriptor of another table, a table without its store file, a
+//   warehouse without data). A null descriptor lets the index choose its
+//   table. The scan takes the records that match when it starts; the cursor
+//   points to the host's state on the heap, also when the scan did not start
+//   (so that CursorClose and DestroyCursor may always follow).
+// CursorNext (cursor): copies the next record into the table's record buffer
+//   (the descriptor given to OpenCursor, else the table's own) and returns 1;
+//   0 at the end, after CursorClose, and for a cursor the host did not make.
+// CursorClose (cursor): ends the scan. DestroyCursor (cursor): frees the
+//   host's state. Both return 1, or 0 for a cursor the host does not know
+//   (never made, or destroyed already), which they leave alone.
+// GetRecordNumberRef / GetRecordSubNumberRef: the host's cells for a record
+//   number (32-bit) and sub-number (16-bit). LoadRecord (-1, 0): loads the
+//   product whose number and warehouse are in the cells into the product
+//   table's record buffer; 1 when found, else 0.
+// GetExtraField (0, number, sub-number, owner table, name, record, 0): copies
+//   the owner's first additional field of that name (compared byte for byte)
+//   into `record` (2048 bytes, the size of table 227's records) and returns
+//   its position in the table (0 or more); -1 when there is none.
+// PrepareGroupNames (-1, 0): builds the group name array and returns the
+//   number of groups. GetGroupNames (): the array: 33-byte entries indexed by
+//   group number (at least 451, so that 1 to 450 are always there): the
+//   number (16-bit) at 0, the name (at most 30 characters) at 2; an entry
+//   without a group is all zeros.
+// CompareCategories (a, b): the host's order of category records: by the
+//   five code parts, then the id, then the name.
+// ReadCustomerByNumber (record, -1, number, 1): copies the customer whose
+//   number (offset 1532) is `number` into `record` (1536 bytes); 1 when
+//   found, else 0 with the record untouched.
+#include <cstring>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "devhost/core/operations.h"
+#include "devhost/core/scans.h"
+#include "devhost/core/store/indexes.h"
+#include "devhost/core/store/store.h"
+
+namespace devhost {
+
+class CursorState {
+ public:
+  std::shared_ptr<store::Store> store;
+  int table = 0;
+  TableDescriptor* descriptor = nullptr;
+  std::vector<std::size_t> positions;
+  std::size_t next = 0;
+  bool started = false;
+  bool closed = false;
+};
+
+namespace {
+
+std::set<CursorState*>& LiveCursors() {
+  static std::set<CursorState*> cursors;
+  return cursors;
+}
+
+CursorState* StateOf(Cursor* cursor) {
+  if (!cursor) return nullptr;
+  CursorState* state = nullptr;
+  std::memcpy(&state, cursor, sizeof state);
+  return LiveCursors().count(state) ? state : nullptr;
+}
+
+i32 g_record_number = 0;
+i16 g_record_sub_number = 0;
+
+// Copies a stored record into a descriptor's buffer: as much as the buffer
+// holds, the rest of the buffer zero.
+void CopyToBuffer(TableDescriptor* descriptor, const std::vector<unsigned char>& bytes) {
+  if (!descriptor || !descriptor->record || descriptor->record_size <= 0) return;
+  std::size_t size = static_cast<std::size_t>(descriptor->record_size);
+  std::size_t copied = bytes.size() < size ? bytes.size() : size;
+  std::memcpy(descriptor->record, bytes.data(), copied);
+  std::memset(descriptor->record + copied, 0, size - copied);
+}
+
+std::vector<char>& GroupArray() {
+  static std::vector<char> entries;
+  return entries;
+}
+
+constexpr std::size_t kGroupEntrySize = 33;
+constexpr std::size_t kGroupEntriesAtLeast = 451;
+
+int BuildGroupArray() {
+  const std::vector<store::Group>& groups = store::ActiveStore()->groups();
+  std::size_t count = kGroupEntriesAtLeast;
+  for (const store::Group& group : groups) count = std::max(count, static_cast<std::size_t>(group.number) + 1);
+  std::vector<char>& entries = GroupArray();
+  entries.assign(count * kGroupEntrySize, 0);
+  for (const store::Group& group : groups) {
+    char* entry = entries.data() + group.number * kGroupEntrySize;
+    i16 number = static_cast<i16>(group.number);
+    std::memcpy(entry, &number, sizeof number);
+    std::memcpy(entry + 2, group.name.data(), std::min(group.name.size(), kGroupEntrySize - 3));
+  }
+  return static_cast<int>(groups.size());
+}
+
+}  // namespace
+
+std::size_t LiveCursorCount() { return LiveCursors().size(); }
+
+std::size_t OpenScanCount() {
+  std::size_t open = 0;
+  for (const CursorState* state : LiveCursors()) open += state->closed ? 0 : 1;
+  return open;
+}
+
+int RecordNumberCell() { return g_record_number; }
+int RecordSubNumberCell() { return g_record_sub_number; }
+
+}  // namespace devhost
+
+using devhost::CursorState;
+
+DEVHOST_OP i32 torlen_InitIndexKey(i32, const void* key, void* key_buffer, i32) {
+  if (!key_buffer) return 0;
+  devhost::store::IndexKey prepared;
+  if (key) {
+    prepared.kind = devhost::store::KeyKind::kValue;
+    std::memcpy(&prepared.value, key, sizeof prepared.value);
+  }
+  devhost::store::WriteIndexKey(prepared, key_buffer);
+  return 1;
+}
+
+DEVHOST_OP i32 torlen_InitDictionaryIndexKey(i32 number, void* key_buffer, const char*, const char* extension,
+                                             i32) {
+  if (!key_buffer) return 0;
+  devhost::store::IndexKey prepared;
+  prepared.kind = devhost::store::KeyKind::kDataFile;
+  prepared.file = devhost::store::DataFileOf(extension);
+  prepared.value = number;
+  devhost::store::WriteIndexKey(prepared, key_buffer);
+  return 1;
+}
+
+DEVHOST_OP i32 torlen_OpenCursor(devhost::Cursor* cursor, devhost::TableDescriptor* descriptor, i32 index,
+                                 void* key_buffer, i32, i32) {
+  if (!cursor) return 0;
+  auto* state = new CursorState;
+  devhost::LiveCursors().insert(state);
+  std::memcpy(cursor, &state, sizeof state);
+  state->store = devhost::store::ActiveStore();
+  state->table = devhost::store::IndexTable(index);
+  if (state->table == 0) return 0;
+  devhost::TableDescriptor* own = torlen_GetTable(state->table);
+  if (descriptor && descriptor != own && descriptor->number != state->table) return 0;
+  state->descriptor = descriptor ? descriptor : own;
+  devhost::store::IndexKey key;
+  if (key_buffer && !devhost::store::ReadIndexKey(key_buffer, &key)) return 0;
+  state->started = devhost::store::SelectRecords(*state->store, index, key, &state->positions);
+  return state->started ? 1 : 0;
+}
+
+DEVHOST_OP i32 torlen_CursorNext(devhost::Cursor* cursor) {
+  CursorState* state = devhost::StateOf(cursor);
+  if (!state || !state->started || state->closed || state->next >= state->positions.size()) return 0;
+  const devhost::store::Table* table = state->store->table(state->table);
+  devhost::CopyToBuffer(state->descriptor, table->records[state->positions[state->next++]].bytes);
+  return 1;
+}
+
+DEVHOST_OP i32 torlen_CursorClose(devhost::Cursor* cursor) {
+  CursorState* state = devhost::StateOf(cursor);
+  if (!state) return 0;
+  state->closed = true;
+  return 1;
+}
+
+DEVHOST_OP i32 torlen_DestroyCursor(devhost::Cursor* cursor) {
+  CursorState* state = devhost::StateOf(cursor);
+  if (!state) return 0;
+  devhost::LiveCursors().erase(state);
+  delete state;
+  CursorState* none = nullptr;
+  std::memcpy(cursor, &none, sizeof none);
+  return 1;
+}
+
+DEVHOST_OP i32* torlen_GetRecordNumberRef() { return &devhost::g_record_number; }
+
+DEVHOST_OP i16* torlen_GetRecordSubNumberRef() { return &devhost::g_record_sub_number; }
+
+DEVHOST_OP i32 torlen_LoadRecord(i32, i32) {
+  std::shared_ptr<devhost::store::Store> store = devhost::store::ActiveStore();
+  const devhost::store::Table* products = store->table(devhost::store::kProductTable);
+  if (devhost::g_record_number <= 0 || devhost::g_record_number > 0xFFFF) return 0;
+  for (const devhost::store::StoredRecord& record : products->records) {
+    std::uint16_t number;
+    std::memcpy(&number, record.bytes.data() + devhost::store::offsets::kProductNumber, sizeof number);
+    if (number == devhost::g_record_number && record.sub_number == devhost::g_record_sub_number) {
+      devhost::CopyToBuffer(torlen_GetTable(devhost::store::kProductTable), record.bytes);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+DEVHOST_OP i32 torlen_GetExtraField(i32, i32 number, i32 sub_number, i32 owner_table, const char* name,
+                                    void* record, i32) {
+  if (!name) return -1;
+  namespace offsets = devhost::store::offsets;
+  std::shared_ptr<devhost::store::Store> store = devhost::store::ActiveStore();
+  const devhost::store::Table* fields = store->table(devhost::store::kExtraFieldTable);
+  for (std::size_t i = 0; i < fields->records.size(); ++i) {
+    const unsigned char* bytes = fields->records[i].bytes.data();
+    i32 owner_number;
+    i16 owner_sub, table;
+    std::memcpy(&owner_number, bytes + offsets::kExtraOwnerNumber, sizeof owner_number);
+    std::memcpy(&owner_sub, bytes + offsets::kExtraOwnerSub, sizeof owner_sub);
+    std::memcpy(&table, bytes + offsets::kExtraOwnerTable, sizeof table);
+    const char* field_name = reinterpret_cast<const char*>(bytes + offsets::kExtraName);
+    if (owner_number == number && owner_sub == static_cast<i16>(sub_number) && table == owner_table &&
+        std::strncmp(field_name, name, offsets::kExtraOwnerTable - offsets::kExtraName) == 0) {
+      if (record) std::memcpy(record, bytes, devhost::store::kExtraFieldRecordSize);
+      return static_cast<i32>(i);
+    }
+  }
+  return -1;
+}
+
+DEVHOST_OP i32 torlen_PrepareGroupNames(i32, i32) { return devhost::BuildGroupArray(); }
+
+DEVHOST_OP const char* torlen_GetGroupNames() {
+  if (devhost::GroupArray().empty()) devhost::BuildGroupArray();
+  return devhost::GroupArray().data();
+}
+
+DEVHOST_OP i32 torlen_CompareCategories(const void* a, const void* b) {
+  if (!a || !b) return a ? 1 : b ? -1 : 0;
+  return devhost::store::CompareCategoryRecords(static_cast<const unsigned char*>(a),
+                                                static_cast<const unsigned char*>(b));
+}
+
+DEVHOST_OP i32 torlen_ReadCustomerByNumber(void* record, i32, i32 number, i32) {
+  if (!record || number == 0) return 0;
+  std::shared_ptr<devhost::store::Store> store = devhost::store::ActiveStore();
+  for (const devhost::store::StoredRecord& customer : store->table(devhost::store::kCustomerTable)->records) {
+    i32 customer_number;
+    std::memcpy(&customer_number, customer.bytes.data() + devhost::store::offsets::kCustomerNumber,
+                sizeof customer_number);
+    if (customer_number == number) {
+      std::memcpy(record, customer.bytes.data(), customer.bytes.size());
+      return 1;
+    }
+  }
+  return 0;
+}

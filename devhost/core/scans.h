@@ -1,0 +1,19 @@
+// What the host can tell about the scans the plug-in runs, for tests: a scan
+// that was opened and never closed, or a cursor never destroyed, is a leak.
+#pragma once
+
+#include <cstddef>
+
+namespace devhost {
+
+// Cursors made by OpenCursor and not yet destroyed (DestroyCursor).
+std::size_t LiveCursorCount();
+
+// Of those, the ones not yet closed (CursorClose).
+std::size_t OpenScanCount();
+
+// The host's record-number cells (GetRecordNumberRef, GetRecordSubNumberRef).
+int RecordNumberCell();
+int RecordSubNumberCell();
+
+}  // namespace devhost

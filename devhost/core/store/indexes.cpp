@@ -1,0 +1,224 @@
+#include "devhost/core/store/indexes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string_view>
+#include <tuple>
+
+namespace devhost::store {
+namespace {
+
+constexpr unsigned char kKeyMark = 'K';
+
+template <typename T>
+T Read(const StoredRecord& record, std::size_t offset) {
+  T value;
+  std::memcpy(&value, record.bytes.data() + offset, sizeof value);
+  return value;
+}
+
+std::string_view TextAt(const StoredRecord& record, std::size_t offset, std::size_t width) {
+  const char* text = reinterpret_cast<const char*>(record.bytes.data() + offset);
+  return std::string_view(text, strnlen(text, width));
+}
+
+// Host text compared byte by byte, as unsigned bytes.
+int CompareText(std::string_view a, std::string_view b) {
+  std::size_t length = std::min(a.size(), b.size());
+  int result = std::memcmp(a.data(), b.data(), length);
+  if (result != 0) return result;
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+using Less = std::function<bool(const StoredRecord&, const StoredRecord&)>;
+using Filter = std::function<bool(const StoredRecord&)>;
+
+struct IndexDefinition {
+  int index;
+  int table;
+};
+
+constexpr IndexDefinition kIndexes[] = {
+    {4, kProductTable},           // products of a warehouse
+    {19, kCategoryTable},         // categories
+    {154, kUnitConversionTable},  // sale units
+    {845, kSizeChartTable},       // size features
+    {869, kSubstituteTable},      // substitutes
+    {829, kPromotionTable},       // promotional prices
+    {198, kCustomerTable},        // buyers
+    {6, kCustomerTable},          // suppliers
+    {821, kIndividualPriceTable}, // individual prices
+    {kProductFieldOwner, kExtraFieldTable},
+    {kCustomerFieldOwner, kExtraFieldTable},
+};
+
+auto ProductKey(const StoredRecord& r) { return std::make_tuple(r.sub_number, Read<std::uint16_t>(r, offsets::kProductNumber)); }
+
+}  // namespace
+
+void WriteIndexKey(const IndexKey& key, void* buffer) {
+  unsigned char bytes[kIndexKeySize] = {kKeyMark, static_cast<unsigned char>(key.kind),
+                                        static_cast<unsigned char>(key.file), 0};
+  std::memcpy(bytes + 4, &key.value, sizeof key.value);
+  std::memcpy(buffer, bytes, sizeof bytes);
+}
+
+bool ReadIndexKey(const void* buffer, IndexKey* key) {
+  unsigned char bytes[kIndexKeySize];
+  std::memcpy(bytes, buffer, sizeof bytes);
+  if (bytes[0] != kKeyMark || bytes[1] > 2 || bytes[2] > 3) return false;
+  key->kind = static_cast<KeyKind>(bytes[1]);
+  key->file = static_cast<DataFile>(bytes[2]);
+  std::memcpy(&key->value, bytes + 4, sizeof key->value);
+  return true;
+}
+
+DataFile DataFileOf(const char* extension) {
+  if (!extension) return DataFile::kOther;
+  auto same = [extension](const char* known) {
+    for (std::size_t i = 0;; ++i) {
+      char a = extension[i], b = known[i];
+      if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 'a' + 'A');
+      if (a != b) return false;
+      if (a == '\0') return true;
+    }
+  };
+  if (same(".MGR")) return DataFile::kWarehouse;
+  if (same(".UNR")) return DataFile::kUnits;
+  if (same(".KAR")) return DataFile::kCard;
+  return DataFile::kOther;
+}
+
+int IndexTable(int index) {
+  for (const IndexDefinition& definition : kIndexes) {
+    if (definition.index == index) return definition.table;
+  }
+  return 0;
+}
+
+bool SelectRecords(const Store& store, int index, const IndexKey& key, std::vector<std::size_t>* positions) {
+  positions->clear();
+  int table_number = IndexTable(index);
+  const Table* table = table_number ? store.table(table_number) : nullptr;
+  if (!table) return false;
+
+  Filter filter = [](const StoredRecord&) { return true; };
+  Less less;
+  switch (index) {
+    case 4: {
+      if (key.kind == KeyKind::kDataFile && key.file != DataFile::kWarehouse) return false;
+      if (key.kind == KeyKind::kNone) {
+        if (!table->present) return false;
+        less = [](const StoredRecord& a, const StoredRecord& b) { return ProductKey(a) < ProductKey(b); };
+        break;
+      }
+      int warehouse = key.value;
+      if (!store.HasWarehouse(warehouse)) return false;
+      filter = [warehouse](const StoredRecord& r) { return r.sub_number == warehouse; };
+      less = [](const StoredRecord& a, const StoredRecord& b) { return ProductKey(a) < ProductKey(b); };
+      break;
+    }
+    case 19:
+      less = [](const StoredRecord& a, const StoredRecord& b) {
+        return CompareCategoryRecords(a.bytes.data(), b.bytes.data()) < 0;
+      };
+      break;
+    case 154:
+      less = [](const StoredRecord& a, const StoredRecord& b) {
+        return std::make_tuple(Read<std::int16_t>(a, offsets::kUnitProductWarehouse),
+                               Read<std::uint16_t>(a, offsets::kUnitProductNumber)) <
+               std::make_tuple(Read<std::int16_t>(b, offsets::kUnitProductWarehouse),
+                               Read<std::uint16_t>(b, offsets::kUnitProductNumber));
+      };
+      break;
+    case 845:
+      less = [](const StoredRecord& a, const StoredRecord& b) {
+        return Read<std::uint8_t>(a, offsets::kSizeFeatureId) < Read<std::uint8_t>(b, offsets::kSizeFeatureId);
+      };
+      break;
+    case 869:
+      less = [](const StoredRecord& a, const StoredRecord& b) {
+        auto key_of = [](const StoredRecord& r) {
+          return std::make_tuple(Read<std::int16_t>(r, 0), Read<std::uint16_t>(r, 2), Read<std::int16_t>(r, 4),
+                                 Read<std::uint16_t>(r, 6));
+        };
+        return key_of(a) < key_of(b);
+      };
+      break;
+    case 829:
+      less = [](const StoredRecord& a, const StoredRecord& b) {
+        auto key_of = [](const StoredRecord& r) {
+          return std::make_tuple(Read<std::int16_t>(r, offsets::kPromotionWarehouse),
+                                 Read<std::uint16_t>(r, offsets::kPromotionProductNumber));
+        };
+        if (key_of(a) != key_of(b)) return key_of(a) < key_of(b);
+        return CompareText(TextAt(a, offsets::kPromotionFirstDay, 9), TextAt(b, offsets::kPromotionFirstDay, 9)) <
+               0;
+      };
+      break;
+    case 198:
+      filter = [](const StoredRecord& r) { return (Read<std::int16_t>(r, offsets::kCustomerKind) & kCustomerBuyer) != 0; };
+      less = [](const StoredRecord& a, const StoredRecord& b) {
+        int order = CompareText(TextAt(a, offsets::kCustomerSymbol, 17), TextAt(b, offsets::kCustomerSymbol, 17));
+        if (order != 0) return order < 0;
+        return Read<std::int32_t>(a, offsets::kCustomerNumber) < Read<std::int32_t>(b, offsets::kCustomerNumber);
+      };
+      break;
+    case 6:
+      filter = [](const StoredRecord& r) {
+        return (Read<std::int16_t>(r, offsets::kCustomerKind) & kCustomerSupplier) != 0;
+      };
+      less = [](const StoredRecord& a, const StoredRecord& b) {
+        return Read<std::int32_t>(a, offsets::kCustomerNumber) < Read<std::int32_t>(b, offsets::kCustomerNumber);
+      };
+      break;
+    case 821:
+      less = [](const StoredRecord& a, const StoredRecord& b) {
+        auto key_of = [](const StoredRecord& r) {
+          return std::make_tuple(Read<std::int32_t>(r, offsets::kIndividualCustomer),
+                                 Read<std::int16_t>(r, offsets::kIndividualWarehouse),
+                                 Read<std::uint16_t>(r, offsets::kIndividualProductNumber));
+        };
+        return key_of(a) < key_of(b);
+      };
+      break;
+    case kProductFieldOwner:
+    case kCustomerFieldOwner:
+      filter = [index](const StoredRecord& r) { return Read<std::int16_t>(r, offsets::kExtraOwnerTable) == index; };
+      less = [](const StoredRecord& a, const StoredRecord& b) {
+        return std::make_tuple(Read<std::int16_t>(a, offsets::kExtraOwnerSub),
+                               Read<std::int32_t>(a, offsets::kExtraOwnerNumber)) <
+               std::make_tuple(Read<std::int16_t>(b, offsets::kExtraOwnerSub),
+                               Read<std::int32_t>(b, offsets::kExtraOwnerNumber));
+      };
+      break;
+    default:
+      return false;
+  }
+  if (index != 4 && !table->present) return false;
+  for (std::size_t i = 0; i < table->records.size(); ++i) {
+    if (filter(table->records[i])) positions->push_back(i);
+  }
+  std::stable_sort(positions->begin(), positions->end(),
+                   [&](std::size_t a, std::size_t b) { return less(table->records[a], table->records[b]); });
+  return true;
+}
+
+int CompareCategoryRecords(const unsigned char* a, const unsigned char* b) {
+  for (std::size_t part = 0; part < 5; ++part) {
+    std::int16_t x, y;
+    std::memcpy(&x, a + offsets::kCategoryCode + 2 * part, sizeof x);
+    std::memcpy(&y, b + offsets::kCategoryCode + 2 * part, sizeof y);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  std::int16_t id_a, id_b;
+  std::memcpy(&id_a, a + offsets::kCategoryId, sizeof id_a);
+  std::memcpy(&id_b, b + offsets::kCategoryId, sizeof id_b);
+  if (id_a != id_b) return id_a < id_b ? -1 : 1;
+  const char* name_a = reinterpret_cast<const char*>(a + offsets::kCategoryName);
+  const char* name_b = reinterpret_cast<const char*>(b + offsets::kCategoryName);
+  return CompareText(std::string_view(name_a, strnlen(name_a, 121)), std::string_view(name_b, strnlen(name_b, 121)));
+}
+
+}  // namespace devhost::store

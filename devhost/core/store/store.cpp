@@ -1,0 +1,534 @@
+#include "devhost/core/store/store.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "devhost/core/codepage.h"
+#include "devhost/core/store/packing.h"
+#include "devhost/core/store/text_format.h"
+
+namespace devhost::store {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kWarehousesFile = "warehouses.txt";
+constexpr const char* kGroupsFile = "groups.txt";
+constexpr const char* kDictionariesFile = "dictionaries.txt";
+constexpr int kCategoryDictionary = 103;
+constexpr int kGroupDictionary = 127;
+
+bool ReadFile(const fs::path& path, std::string* text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream content;
+  content << in.rdbuf();
+  *text = content.str();
+  return true;
+}
+
+std::string FieldKey(const FieldLayout& field, int element) {
+  if (field.count == 1) return field.name;
+  return std::string(field.name) + "." + std::to_string(field.first_index + element);
+}
+
+// The field and element a key names, or false.
+bool FindField(const TableLayout& layout, const std::string& key, std::size_t* field_index, int* element) {
+  for (std::size_t i = 0; i < layout.fields.size(); ++i) {
+    const FieldLayout& field = layout.fields[i];
+    if (field.count == 1) {
+      if (key == field.name) {
+        *field_index = i;
+        *element = 0;
+        return true;
+      }
+      continue;
+    }
+    std::size_t length = std::strlen(field.name);
+    if (key.size() <= length + 1 || key.compare(0, length, field.name) != 0 || key[length] != '.') continue;
+    std::string digits = key.substr(length + 1);
+    if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 3) return false;
+    int index = std::stoi(digits) - field.first_index;
+    if (index < 0 || index >= field.count) return false;
+    *field_index = i;
+    *element = index;
+    return true;
+  }
+  return false;
+}
+
+std::string RecordLabel(const TableLayout& layout, const Block& block) {
+  if (layout.label_field) {
+    for (const Entry& entry : block.entries) {
+      if (entry.key == layout.label_field && !entry.value.empty()) {
+        return "record \"" + entry.value + "\" (line " + std::to_string(block.line) + ")";
+      }
+    }
+  }
+  return "record at line " + std::to_string(block.line);
+}
+
+std::string Where(const TableLayout& layout, const Block& block, const std::string& file, int line) {
+  return file + ":" + std::to_string(line) + ": " + layout.name + " (table " + std::to_string(layout.number) +
+         "), " + RecordLabel(layout, block);
+}
+
+bool ParseNumber(const std::string& text, long long minimum, long long maximum, long long* value) {
+  if (text.empty() || text.size() > 12) return false;
+  std::size_t used = 0;
+  try {
+    *value = std::stoll(text, &used, 10);
+  } catch (...) {
+    return false;
+  }
+  return used == text.size() && *value >= minimum && *value <= maximum;
+}
+
+template <typename T>
+T ReadAt(const std::vector<unsigned char>& bytes, std::size_t offset) {
+  T value;
+  std::memcpy(&value, bytes.data() + offset, sizeof value);
+  return value;
+}
+
+template <typename T>
+void WriteAt(std::vector<unsigned char>& bytes, std::size_t offset, T value) {
+  std::memcpy(bytes.data() + offset, &value, sizeof value);
+}
+
+// Names and other short texts of the small files, checked like fields.
+bool HostName(const std::string& value, std::size_t limit, const std::string& where, std::string* host,
+              std::string* error) {
+  std::string problem;
+  if (!ToHostText(value, host, &problem)) {
+    *error = where + ": " + problem;
+    return false;
+  }
+  if (host->size() > limit) {
+    *error = where + ": " + std::to_string(host->size()) + " characters do not fit: at most " +
+             std::to_string(limit);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PackRecord(const TableLayout& layout, const Block& block, const std::string& file, StoredRecord* record,
+                std::string* error) {
+  record->bytes.assign(layout.record_size, 0);
+  record->sub_number = 0;
+  record->line = block.line;
+  std::map<std::pair<std::size_t, int>, const Entry*> values;
+  std::set<std::string> seen;
+  for (const Entry& entry : block.entries) {
+    if (!seen.insert(entry.key).second) {
+      *error = Where(layout, block, file, entry.line) + ": field \"" + entry.key + "\" is given twice";
+      return false;
+    }
+    if (layout.sub_number_key && entry.key == layout.sub_number_key) {
+      long long sub = 0;
+      if (!ParseNumber(entry.value, 0, 32767, &sub)) {
+        *error = Where(layout, block, file, entry.line) + ": field \"" + entry.key + "\": \"" + entry.value +
+                 "\" is not a number from 0 to 32767";
+        return false;
+      }
+      record->sub_number = static_cast<std::int16_t>(sub);
+      continue;
+    }
+    std::size_t field_index = 0;
+    int element = 0;
+    if (!FindField(layout, entry.key, &field_index, &element)) {
+      *error = Where(layout, block, file, entry.line) + ": no field \"" + entry.key + "\" in this table";
+      return false;
+    }
+    values[{field_index, element}] = &entry;
+  }
+  // In layout order, so that an additional field's type is known before its
+  // value.
+  for (const auto& [position, entry] : values) {
+    const FieldLayout& field = layout.fields[position.first];
+    std::string problem;
+    if (!PackField(field, position.second, entry->value, record->bytes.data(), &problem)) {
+      *error = Where(layout, block, file, entry->line) + ": field \"" + entry->key + "\": " + problem;
+      return false;
+    }
+  }
+  auto given = [&](const char* key) { return seen.count(key) != 0; };
+  if (layout.number == kCustomerTable && !given("kind")) {
+    WriteAt<std::int16_t>(record->bytes, offsets::kCustomerKind, kCustomerBuyer);
+  }
+  if (layout.number == kExtraFieldTable && !given("owner_table")) {
+    WriteAt<std::int16_t>(record->bytes, offsets::kExtraOwnerTable, kProductFieldOwner);
+  }
+  return true;
+}
+
+std::unique_ptr<Store> Store::Load(const std::string& directory, std::string* error) {
+  std::vector<std::pair<std::string, std::string>> files;
+  std::error_code code;
+  if (fs::is_directory(directory, code)) {
+    std::vector<std::string> names = {kWarehousesFile, kGroupsFile, kDictionariesFile};
+    for (const TableLayout& layout : TableLayouts()) names.push_back(layout.file);
+    for (const std::string& name : names) {
+      fs::path path = fs::path(directory) / name;
+      if (!fs::exists(path, code)) continue;
+      std::string text;
+      if (!ReadFile(path, &text)) {
+        *error = "cannot read " + path.string();
+        return nullptr;
+      }
+      files.emplace_back(name, std::move(text));
+    }
+  }
+  return FromTexts(files, directory, error);
+}
+
+std::unique_ptr<Store> Store::FromTexts(const std::vector<std::pair<std::string, std::string>>& files,
+                                        const std::string& directory, std::string* error) {
+  auto store = std::unique_ptr<Store>(new Store);
+  store->directory_ = directory;
+  for (const TableLayout& layout : TableLayouts()) {
+    Table table;
+    table.layout = &layout;
+    store->tables_.push_back(std::move(table));
+  }
+  for (const auto& [name, text] : files) {
+    if (!store->LoadFile(name, text, error)) return nullptr;
+  }
+  store->Complete();
+  return store;
+}
+
+bool Store::LoadFile(const std::string& name, const std::string& text, std::string* error) {
+  std::string file = (fs::path(directory_) / name).generic_string();
+  if (name == kWarehousesFile) return LoadWarehouses(file, text, error);
+  if (name == kGroupsFile) return LoadGroups(file, text, error);
+  if (name == kDictionariesFile) return LoadDictionaries(file, text, error);
+  for (Table& table : tables_) {
+    if (name == table.layout->file) return LoadTable(table, file, text, error);
+  }
+  *error = file + ": not a store file (see docs/store.md)";
+  return false;
+}
+
+bool Store::LoadTable(Table& table, const std::string& file, const std::string& text, std::string* error) {
+  std::vector<Block> blocks;
+  if (!ParseBlocks(text, file, &blocks, error)) return false;
+  table.present = true;
+  const TableLayout& layout = *table.layout;
+  for (const Block& block : blocks) {
+    if (block.section != layout.section || !block.argument.empty()) {
+      *error = file + ":" + std::to_string(block.line) + ": " + layout.name + " are [" + layout.section +
+               "] records, not [" + block.section + (block.argument.empty() ? "" : " " + block.argument) + "]";
+      return false;
+    }
+    StoredRecord record;
+    if (!PackRecord(layout, block, file, &record, error)) return false;
+    bool numbered = std::any_of(block.entries.begin(), block.entries.end(),
+                                [](const Entry& entry) { return entry.key == "number"; });
+    // A product without a number gets the next free one of its warehouse.
+    if (layout.number == kProductTable && !numbered) unnumbered_.push_back(table.records.size());
+    table.records.push_back(std::move(record));
+  }
+  return true;
+}
+
+bool Store::LoadWarehouses(const std::string& file, const std::string& text, std::string* error) {
+  std::vector<Block> blocks;
+  if (!ParseBlocks(text, file, &blocks, error)) return false;
+  for (const Block& block : blocks) {
+    std::string where = file + ":" + std::to_string(block.line) + ": warehouse";
+    if (block.section != "warehouse") {
+      *error = where + "s are [warehouse] records";
+      return false;
+    }
+    Warehouse warehouse{-1, ""};
+    for (const Entry& entry : block.entries) {
+      long long number = 0;
+      if (entry.key == "number" && ParseNumber(entry.value, 0, 32767, &number)) {
+        warehouse.number = static_cast<int>(number);
+      } else if (entry.key == "name") {
+        if (!HostName(entry.value, kWarehouseNameLimit, where + ", field \"name\"", &warehouse.name, error)) {
+          return false;
+        }
+      } else {
+        *error = file + ":" + std::to_string(entry.line) + ": warehouse: \"" + entry.key + " = " + entry.value +
+                 "\" is neither a number from 0 to 32767 nor a name";
+        return false;
+      }
+    }
+    if (warehouse.number < 0) {
+      *error = where + " without a number";
+      return false;
+    }
+    warehouses_.push_back(warehouse);
+  }
+  return true;
+}
+
+bool Store::LoadGroups(const std::string& file, const std::string& text, std::string* error) {
+  std::vector<Block> blocks;
+  if (!ParseBlocks(text, file, &blocks, error)) return false;
+  for (const Block& block : blocks) {
+    std::string where = file + ":" + std::to_string(block.line) + ": product groups, group";
+    if (block.section != "group") {
+      *error = where + ": groups are [group] records";
+      return false;
+    }
+    Group group{-1, ""};
+    for (const Entry& entry : block.entries) {
+      long long number = 0;
+      if (entry.key == "number" && ParseNumber(entry.value, 1, 32767, &number)) {
+        group.number = static_cast<int>(number);
+      } else if (entry.key == "name") {
+        if (!HostName(entry.value, kGroupNameLimit, where + " " + std::to_string(group.number) + ", field \"name\"",
+                      &group.name, error)) {
+          return false;
+        }
+      } else {
+        *error = file + ":" + std::to_string(entry.line) + ": group: \"" + entry.key + " = " + entry.value +
+                 "\" is neither a number from 1 to 32767 nor a name";
+        return false;
+      }
+    }
+    if (group.number < 0) {
+      *error = where + " without a number";
+      return false;
+    }
+    groups_.push_back(group);
+  }
+  return true;
+}
+
+bool Store::LoadDictionaries(const std::string& file, const std::string& text, std::string* error) {
+  std::vector<Block> blocks;
+  if (!ParseBlocks(text, file, &blocks, error)) return false;
+  for (const Block& block : blocks) {
+    std::string where = file + ":" + std::to_string(block.line);
+    std::size_t blank = block.argument.find(' ');
+    long long number = 0;
+    if (block.section != "dictionary" || !ParseNumber(block.argument.substr(0, blank), 1, 32767, &number)) {
+      *error = where + ": dictionaries are [dictionary NUMBER name] records";
+      return false;
+    }
+    Dictionary dictionary;
+    dictionary.number = static_cast<int>(number);
+    dictionary.text_keys = number == kDictionaryTextKeys;
+    if (blank != std::string::npos) dictionary.name = block.argument.substr(blank + 1);
+    for (const Entry& entry : block.entries) {
+      std::string label = file + ":" + std::to_string(entry.line) + ": dictionary " + std::to_string(number) +
+                          ", entry \"" + entry.key + "\"";
+      std::string key;
+      if (dictionary.text_keys) {
+        std::string problem;
+        if (!ToHostText(entry.key, &key, &problem) || key.size() > 4) {
+          *error = label + ": the keys of this dictionary are texts of up to 4 characters";
+          return false;
+        }
+      } else {
+        long long value = 0;
+        if (!ParseNumber(entry.key, -32768, 32767, &value)) {
+          *error = label + ": the keys of this dictionary are numbers from -32768 to 32767";
+          return false;
+        }
+        std::int16_t short_key = static_cast<std::int16_t>(value);
+        key.assign(reinterpret_cast<const char*>(&short_key), sizeof short_key);
+      }
+      std::string host;
+      if (!HostName(entry.value, kDictionaryTextLimit, label, &host, error)) return false;
+      dictionary.entries.emplace_back(std::move(key), std::move(host));
+    }
+    dictionaries_.push_back(std::move(dictionary));
+  }
+  return true;
+}
+
+void Store::Complete() {
+  // Products without a number: the next free number of their warehouse.
+  Table* products = table(kProductTable);
+  std::map<int, unsigned> highest;
+  for (const StoredRecord& record : products->records) {
+    unsigned number = ReadAt<std::uint16_t>(record.bytes, offsets::kProductNumber);
+    highest[record.sub_number] = std::max(highest[record.sub_number], number);
+  }
+  for (std::size_t position : unnumbered_) {
+    StoredRecord& record = products->records[position];
+    unsigned next = ++highest[record.sub_number];
+    WriteAt<std::uint16_t>(record.bytes, offsets::kProductNumber, static_cast<std::uint16_t>(next));
+  }
+  // Category names and group names are also dictionaries 103 and 127,
+  // unless the dictionaries file gives an entry of its own.
+  auto derived = [this](int number) -> Dictionary& {
+    for (Dictionary& dictionary : dictionaries_) {
+      if (dictionary.number == number) return dictionary;
+    }
+    Dictionary dictionary;
+    dictionary.number = number;
+    dictionaries_.push_back(std::move(dictionary));
+    return dictionaries_.back();
+  };
+  auto add = [](Dictionary& dictionary, std::int16_t key, const std::string& text) {
+    std::string bytes(reinterpret_cast<const char*>(&key), sizeof key);
+    for (const auto& entry : dictionary.entries) {
+      if (entry.first == bytes) return;
+    }
+    dictionary.entries.emplace_back(bytes, text.substr(0, kDictionaryTextLimit));
+  };
+  Dictionary& categories = derived(kCategoryDictionary);
+  for (const StoredRecord& record : table(kCategoryTable)->records) {
+    std::int16_t id = ReadAt<std::int16_t>(record.bytes, offsets::kCategoryId);
+    const char* name = reinterpret_cast<const char*>(record.bytes.data() + offsets::kCategoryName);
+    if (id != 0) add(categories, id, std::string(name, strnlen(name, 121)));
+  }
+  Dictionary& group_names = derived(kGroupDictionary);
+  for (const Group& group : groups_) add(group_names, static_cast<std::int16_t>(group.number), group.name);
+}
+
+Table* Store::table(int number) {
+  for (Table& table : tables_) {
+    if (table.layout->number == number) return &table;
+  }
+  return nullptr;
+}
+
+const Table* Store::table(int number) const { return const_cast<Store*>(this)->table(number); }
+
+bool Store::HasWarehouse(int number) const {
+  for (const Warehouse& warehouse : warehouses_) {
+    if (warehouse.number == number) return true;
+  }
+  for (const StoredRecord& record : table(kProductTable)->records) {
+    if (record.sub_number == number) return true;
+  }
+  return false;
+}
+
+const Dictionary* Store::dictionary(int number) const {
+  for (const Dictionary& dictionary : dictionaries_) {
+    if (dictionary.number == number) return &dictionary;
+  }
+  return nullptr;
+}
+
+const std::string* Store::DictionaryText(int number, const void* key) const {
+  const Dictionary* found = dictionary(number);
+  if (!found || !key) return nullptr;
+  std::string bytes;
+  if (found->text_keys) {
+    const char* text = static_cast<const char*>(key);
+    bytes.assign(text, strnlen(text, 4));
+  } else {
+    bytes.assign(static_cast<const char*>(key), 2);
+  }
+  for (const auto& entry : found->entries) {
+    if (entry.first == bytes) return &entry.second;
+  }
+  return nullptr;
+}
+
+std::string FormatTable(const Table& table) {
+  const TableLayout& layout = *table.layout;
+  std::string text = "# " + std::string(layout.name) + " (table " + std::to_string(layout.number) +
+                     "), saved by the development host\n";
+  for (const StoredRecord& record : table.records) {
+    text += "\n[" + std::string(layout.section) + "]\n";
+    if (layout.sub_number_key) text += FormatEntry(layout.sub_number_key, std::to_string(record.sub_number));
+    for (const FieldLayout& field : layout.fields) {
+      for (int element = 0; element < field.count; ++element) {
+        std::string value = UnpackField(field, element, record.bytes.data());
+        if (value.empty() && layout.number == kProductTable && std::strcmp(field.name, "number") == 0) value = "0";
+        if (!value.empty()) text += FormatEntry(FieldKey(field, element), value);
+      }
+    }
+  }
+  return text;
+}
+
+bool Store::SaveTable(int number, std::string* error) const {
+  const Table* found = table(number);
+  if (!found) {
+    *error = "the store keeps no table " + std::to_string(number);
+    return false;
+  }
+  std::error_code code;
+  fs::create_directories(directory_, code);
+  fs::path path = fs::path(directory_) / found->layout->file;
+  fs::path temporary = path;
+  temporary += ".new";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << FormatTable(*found);
+    if (!out) {
+      *error = "cannot write " + temporary.string();
+      return false;
+    }
+  }
+  // Replace the file whole, so that a failed write never leaves half a table.
+  fs::rename(temporary, path, code);
+  if (code) {
+    *error = "cannot replace " + path.string() + ": " + code.message();
+    return false;
+  }
+  return true;
+}
+
+bool Store::SaveRecord(int number, std::size_t position, const unsigned char* bytes, std::int16_t sub_number,
+                       std::string* error) {
+  Table* found = table(number);
+  if (!found || position > found->records.size()) {
+    *error = "no record " + std::to_string(position) + " in table " + std::to_string(number);
+    return false;
+  }
+  if (position == found->records.size()) found->records.emplace_back();
+  StoredRecord& record = found->records[position];
+  record.bytes.assign(bytes, bytes + found->layout->record_size);
+  record.sub_number = sub_number;
+  found->present = true;
+  return SaveTable(number, error);
+}
+
+std::string Store::CardFilePath(int warehouse, int product, const std::string& prefix,
+                                const std::string& extension) const {
+  char name[64];
+  std::snprintf(name, sizeof name, "%02d%05u", warehouse, static_cast<unsigned>(product) & 0xFFFFu);
+  return (fs::path(directory_) / kCardDirectoryName / (prefix + name + extension)).generic_string();
+}
+
+namespace {
+std::shared_ptr<Store>& ActiveSlot() {
+  static std::shared_ptr<Store> store;
+  return store;
+}
+}  // namespace
+
+std::shared_ptr<Store> ActiveStore() {
+  std::shared_ptr<Store>& slot = ActiveSlot();
+  if (!slot) {
+    std::string error;
+    std::shared_ptr<Store> loaded = Store::Load(kStoreDirectoryName, &error);
+    if (!loaded) {
+      std::fprintf(stderr, "devhost: %s\n", error.c_str());
+      loaded = Store::FromTexts({}, kStoreDirectoryName, &error);
+    }
+    slot = std::move(loaded);
+  }
+  return slot;
+}
+
+void SetActiveStore(std::shared_ptr<Store> store) { ActiveSlot() = std::move(store); }
+
+bool LoadActiveStore(const std::string& directory, std::string* error) {
+  std::shared_ptr<Store> loaded = Store::Load(directory, error);
+  if (!loaded) return false;
+  SetActiveStore(std::move(loaded));
+  return true;
+}
+
+}  // namespace devhost::store

@@ -1,0 +1,143 @@
+// The store: the host's tables of one installation, kept in human-editable
+// files in its "store" folder and packed into the host's records when they
+// are loaded (format: docs/store.md).
+//
+// The active store is what the host's operations read. It is loaded from
+// "<working directory>/store" on first use (the working directory is the
+// installation folder); a session loads it explicitly so that a broken file
+// is reported before the plug-in runs. Tests load their own.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "devhost/core/store/layouts.h"
+
+namespace devhost::store {
+
+inline constexpr const char* kStoreDirectoryName = "store";
+inline constexpr const char* kCardDirectoryName = "cards";
+
+// One record as the host holds it, and where it came from.
+struct StoredRecord {
+  std::vector<unsigned char> bytes;  // exactly the table's record size
+  std::int16_t sub_number = 0;       // the warehouse of a product; else 0
+  int line = 0;                      // of its header in the file; 0 when made by the host
+};
+
+struct Table {
+  const TableLayout* layout = nullptr;
+  // False when the store has no file for the table: its scans do not start.
+  bool present = false;
+  std::vector<StoredRecord> records;
+};
+
+// A dictionary: texts by key. Keys are 16-bit numbers, except in dictionary
+// 123 (conversion units), whose keys are texts of up to 4 characters.
+struct Dictionary {
+  int number = 0;
+  std::string name;  // UTF-8, for people
+  bool text_keys = false;
+  // Key bytes (2 for a number, little-endian; the text for a text key) and
+  // the host text.
+  std::vector<std::pair<std::string, std::string>> entries;
+};
+
+struct Group {
+  int number = 0;
+  std::string name;  // host text
+};
+
+struct Warehouse {
+  int number = 0;
+  std::string name;  // host text
+};
+
+// Longest dictionary text, group name and warehouse name, in characters.
+inline constexpr std::size_t kDictionaryTextLimit = 120;
+inline constexpr std::size_t kGroupNameLimit = 30;
+inline constexpr std::size_t kWarehouseNameLimit = 40;
+inline constexpr int kDictionaryTextKeys = 123;
+
+class Store {
+ public:
+  // Loads the store files of `directory`; a missing folder or file is an
+  // empty table. False with a message naming the file, line, table, record
+  // and field at the first problem.
+  static std::unique_ptr<Store> Load(const std::string& directory, std::string* error);
+
+  // The same from file texts given by name ("products.txt", ...), for tests;
+  // card files are still read from `directory`.
+  static std::unique_ptr<Store> FromTexts(const std::vector<std::pair<std::string, std::string>>& files,
+                                          const std::string& directory, std::string* error);
+
+  const std::string& directory() const { return directory_; }
+
+  // Null for a table the store does not keep.
+  Table* table(int number);
+  const Table* table(int number) const;
+
+  const std::vector<Warehouse>& warehouses() const { return warehouses_; }
+  // A warehouse has data when it is listed in warehouses.txt or holds a
+  // product.
+  bool HasWarehouse(int number) const;
+
+  const Dictionary* dictionary(int number) const;
+  // The host text for the key, or null when the dictionary or key is unknown.
+  const std::string* DictionaryText(int number, const void* key) const;
+
+  const std::vector<Group>& groups() const { return groups_; }
+
+  // Writes the table's file again from its records, in record order (see
+  // docs/store.md: comments of the old file are not kept). False with a
+  // reason when the file cannot be written.
+  bool SaveTable(int number, std::string* error) const;
+
+  // Replaces the record at `position` of a table with the host's bytes and
+  // saves the table, or appends it when `position` is the record count: what
+  // the host does when its own processing saves a record.
+  bool SaveRecord(int number, std::size_t position, const unsigned char* bytes, std::int16_t sub_number,
+                  std::string* error);
+
+  // The path of a product's stock card file (which may not exist).
+  std::string CardFilePath(int warehouse, int product, const std::string& prefix,
+                           const std::string& extension) const;
+
+ private:
+  bool LoadFile(const std::string& name, const std::string& text, std::string* error);
+  bool LoadTable(Table& table, const std::string& file, const std::string& text, std::string* error);
+  bool LoadDictionaries(const std::string& file, const std::string& text, std::string* error);
+  bool LoadGroups(const std::string& file, const std::string& text, std::string* error);
+  bool LoadWarehouses(const std::string& file, const std::string& text, std::string* error);
+  void Complete();
+
+  std::string directory_;
+  std::vector<Table> tables_;
+  std::vector<Warehouse> warehouses_;
+  std::vector<Dictionary> dictionaries_;
+  std::vector<Group> groups_;
+  std::vector<std::size_t> unnumbered_;  // products to number when loaded
+};
+
+// The file text of a table's records (what SaveTable writes).
+std::string FormatTable(const Table& table);
+
+// Packs one record from "key = value" entries; used by the loader and by the
+// stock card reader. `label` names the record in messages.
+struct Block;
+bool PackRecord(const TableLayout& layout, const Block& block, const std::string& file, StoredRecord* record,
+                std::string* error);
+
+// The active store, loaded from "store" of the working directory on first
+// use. A load failure there is printed once to stderr and leaves an empty
+// store.
+std::shared_ptr<Store> ActiveStore();
+void SetActiveStore(std::shared_ptr<Store> store);
+
+// Loads `directory` as the active store; false with the message.
+bool LoadActiveStore(const std::string& directory, std::string* error);
+
+}  // namespace devhost::store

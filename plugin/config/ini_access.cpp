@@ -1,0 +1,44 @@
+#include "config/ini_access.h"
+
+#include <cstring>
+
+#include "frame/host_api.h"
+
+namespace shoplink::config {
+namespace {
+
+// One scratch buffer: the host calls the plug-in on one thread.
+char scratch[kIniValueMaximum + 1];
+
+}  // namespace
+
+bool ReadIniText(const char* file, std::int32_t mode, const char* section, const char* key, std::span<char> field) {
+  std::memset(scratch, 0, sizeof scratch);
+  if (host::IniValue(file, mode, section, key, "%s", scratch) != 0) return false;
+  scratch[kIniValueMaximum] = '\0';
+  if (field.empty()) return true;
+  std::size_t length = std::strlen(scratch);
+  if (length >= field.size()) length = field.size() - 1;
+  std::memcpy(field.data(), scratch, length);
+  field[length] = '\0';
+  return true;
+}
+
+bool ReadIniNumber(const char* file, std::int32_t mode, const char* section, const char* key, std::int32_t* value) {
+  std::int32_t read = 0;
+  if (host::IniValue(file, mode, section, key, "%d", &read) != 0) return false;
+  *value = read;
+  return true;
+}
+
+std::int32_t WriteIniText(const char* file, std::int32_t mode, const char* section, const char* key,
+                          const char* value) {
+  return host::IniValue(file, mode, section, key, "%s", value);
+}
+
+std::int32_t WriteIniNumber(const char* file, std::int32_t mode, const char* section, const char* key,
+                            std::int32_t value) {
+  return host::IniValue(file, mode, section, key, "%d", value);
+}
+
+}  // namespace shoplink::config

@@ -1,0 +1,40 @@
+// Reading and writing single INI values through the host, into fixed fields.
+//
+// The host's "%s" read has no size: a value is read into a scratch buffer of
+// kIniValueMaximum + 1 bytes and copied into the field, cut at the field's
+// capacity, so a longer value never reaches the next field. A "%d" value is
+// read as the host's 32-bit integer; the caller decides what fits its field.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace shoplink::config {
+
+// The longest INI value the plug-in takes in; longer values are cut here by
+// the host (see docs/settings.md).
+inline constexpr std::size_t kIniValueMaximum = 4095;
+
+// A read/write pair of IniValue modes: 1 and 2, or the host's second pair 8
+// and 9.
+struct IniModes {
+  std::int32_t read;
+  std::int32_t write;
+};
+inline constexpr IniModes kModes12{1, 2};
+inline constexpr IniModes kModes89{8, 9};
+
+// True when the host read the value; the field then holds it, cut at its
+// capacity. On a failed read the field is left as it was.
+bool ReadIniText(const char* file, std::int32_t mode, const char* section, const char* key, std::span<char> field);
+
+// True when the host read the value into `*value`.
+bool ReadIniNumber(const char* file, std::int32_t mode, const char* section, const char* key, std::int32_t* value);
+
+// Writes a value; the host's result is returned, a failure is not reported.
+std::int32_t WriteIniText(const char* file, std::int32_t mode, const char* section, const char* key, const char* value);
+std::int32_t WriteIniNumber(const char* file, std::int32_t mode, const char* section, const char* key,
+                            std::int32_t value);
+
+}  // namespace shoplink::config

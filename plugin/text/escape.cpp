@@ -1,0 +1,113 @@
+#include "text/escape.h"
+
+#include <array>
+#include <cstring>
+
+#include "frame/host_api.h"
+#include "text/host_text.h"
+
+namespace shoplink::text {
+namespace {
+
+// What one input byte becomes: `length` bytes of `text`; 0 drops the byte.
+struct ByteOutput {
+  char text[7];
+  unsigned char length;
+};
+using ByteTable = std::array<ByteOutput, 256>;
+
+struct Replacement {
+  unsigned char byte;
+  const char* text;
+};
+
+consteval ByteOutput Same(unsigned char byte) { return {{static_cast<char>(byte)}, 1}; }
+
+consteval ByteOutput Text(const char* text) {
+  ByteOutput output{};
+  while (text[output.length] != '\0') {
+    output.text[output.length] = text[output.length];
+    ++output.length;
+  }
+  return output;
+}
+
+consteval bool IsAsciiAlphanumeric(unsigned char byte) {
+  return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+}
+
+// EscapeAttribute, byte by byte.
+constexpr const char kAttributeKeptPunctuation[] = " ()*+,-./:_";
+constexpr Replacement kAttributeEntities[] = {
+    {'"', "&quot;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'&', "&amp;"}, {'\'', "&apos;"}, {'%', "&#37;"},
+};
+// Any other byte: dropped.
+
+consteval ByteTable MakeAttributeTable() {
+  ByteTable table{};  // every byte dropped
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    if (IsAsciiAlphanumeric(static_cast<unsigned char>(byte))) table[byte] = Same(static_cast<unsigned char>(byte));
+  }
+  for (const detail::PolishLetter& letter : detail::kPolishLetters) table[letter.mazovia] = Same(letter.mazovia);
+  for (const char* kept = kAttributeKeptPunctuation; *kept != '\0'; ++kept) {
+    table[static_cast<unsigned char>(*kept)] = Same(static_cast<unsigned char>(*kept));
+  }
+  for (const Replacement& entity : kAttributeEntities) table[entity.byte] = Text(entity.text);
+  return table;
+}
+
+// EscapeText, byte by byte.
+constexpr Replacement kTextReplacements[] = {
+    {'\t', " "},   {'\n', " "},   {'\r', " "},    {'"', "&quot;"},
+    {'<', "&lt;"}, {'>', "&gt;"}, {'&', "&amp;"}, {'\'', "&apos;"},
+};
+// Any other byte, the percent sign and every byte from 0x80 up included: the
+// byte.
+
+consteval ByteTable MakeTextTable() {
+  ByteTable table{};
+  for (unsigned byte = 0; byte < 256; ++byte) table[byte] = Same(static_cast<unsigned char>(byte));
+  for (const Replacement& replacement : kTextReplacements) table[replacement.byte] = Text(replacement.text);
+  return table;
+}
+
+constexpr ByteTable kAttributeTable = MakeAttributeTable();
+constexpr ByteTable kTextTable = MakeTextTable();
+
+// BlankMarkup: these bytes become spaces.
+constexpr const char kBlankedBytes[] = "<&>\"'\\\n\r";
+
+char escape_buffer[kEscapeBufferSize];
+
+const char* Escape(const ByteTable& table, const char* text) {
+  std::size_t used = 0;
+  for (std::size_t in = 0; in < kEscapeBufferSize && text[in] != '\0'; ++in) {
+    const ByteOutput& output = table[static_cast<unsigned char>(text[in])];
+    if (used + output.length >= kEscapeBufferSize) break;  // keep room for the NUL
+    std::memcpy(escape_buffer + used, output.text, output.length);
+    used += output.length;
+  }
+  escape_buffer[used] = '\0';
+  return escape_buffer;
+}
+
+}  // namespace
+
+char* SharedEscapeBuffer() { return escape_buffer; }
+
+const char* EscapeAttribute(const char* text) { return Escape(kAttributeTable, text); }
+
+const char* EscapeText(const char* text) {
+  std::memset(escape_buffer, 0, sizeof escape_buffer);
+  return Escape(kTextTable, text);
+}
+
+char* BlankMarkup(char* text) {
+  host::TrimText(text);
+  for (char* p = text; *p != '\0'; ++p) {
+    if (std::strchr(kBlankedBytes, *p) != nullptr) *p = ' ';
+  }
+  return text;
+}
+
+}  // namespace shoplink::text

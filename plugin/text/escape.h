@@ -1,0 +1,39 @@
+// Filters that make host text safe inside XML.
+//
+// EscapeAttribute, EscapeText and MakeSlug (format.h) write their result into
+// one shared static buffer and return a pointer to it. A result is valid only
+// until the next call of any of them: pass it straight into one _fprintfUTF
+// call or copy it first. Not reentrant; the host calls the plug-in on one
+// thread, one call at a time.
+#pragma once
+
+#include <cstddef>
+
+namespace shoplink::text {
+
+// Size of the shared escape buffer. Input is read for at most this many
+// bytes; the result and its NUL fit in it. A result that would not fit stops
+// before the first replacement that does not fit whole, so an entity is never
+// cut.
+inline constexpr std::size_t kEscapeBufferSize = 0x32000;
+
+// The shared escape buffer.
+char* SharedEscapeBuffer();
+
+// Strict escaping for attribute values: keeps ASCII letters and digits, the
+// 18 Polish letters and space ( ) * + , - . / : _; replaces " < > & ' % by
+// entities; drops every other byte (other punctuation, control bytes, tab and
+// line ends, other bytes from 0x80 up).
+const char* EscapeAttribute(const char* text);
+
+// Lenient escaping: clears the whole shared buffer, then replaces " < > & '
+// by entities, turns tab, carriage return and line feed into one space each
+// and copies every other byte unchanged.
+const char* EscapeText(const char* text);
+
+// Cleans `text` in place: trims it with the host's TrimText, then replaces
+// each < & > " ' \ and line end by a space. Returns `text`, so a call can
+// stand as a format argument. `text` may be a host record buffer.
+char* BlankMarkup(char* text);
+
+}  // namespace shoplink::text

@@ -1,0 +1,111 @@
+// The growing lists of images and described products.
+#include "text/growing_list.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "devhost/core/host_memory.h"
+#include "scratch_installation.h"
+
+namespace {
+
+namespace text = shoplink::text;
+
+class GrowingLists : public shoplink::testing::ScratchInstallation {
+ protected:
+  void TearDown() override {
+    text::ReleaseList(&images_);
+    text::ReleaseList(&products_);
+    ScratchInstallation::TearDown();
+  }
+  text::ImageUploadList images_;
+  text::DescribedProductSet products_;
+};
+
+TEST_F(GrowingLists, AnImageIsListedOnceAndKeepsItsFirstRemoteName) {
+  EXPECT_TRUE(text::AddImageUpload(&images_, "C:\\foto\\kubek.jpg", "kubek.jpg"));
+  EXPECT_FALSE(text::AddImageUpload(&images_, "C:\\foto\\kubek.jpg", "inny.jpg"));
+  EXPECT_TRUE(text::AddImageUpload(&images_, "C:\\foto\\Kubek.jpg", "Kubek.jpg"));
+  ASSERT_EQ(images_.count, 2);
+  EXPECT_EQ(images_.capacity, 1000);
+  EXPECT_STREQ(images_.items[0].local_path, "C:\\foto\\kubek.jpg");
+  EXPECT_STREQ(images_.items[0].remote_name, "kubek.jpg");
+  EXPECT_STREQ(images_.items[1].remote_name, "Kubek.jpg");
+}
+
+TEST_F(GrowingLists, TheCapacityGrowsByAThousand) {
+  for (int i = 0; i < 1001; ++i) {
+    const std::string path = "C:\\foto\\" + std::to_string(i) + ".jpg";
+    ASSERT_TRUE(text::AddImageUpload(&images_, path.c_str(), path.c_str() + 8));
+    EXPECT_EQ(images_.capacity, i < 1000 ? 1000 : 2000);
+  }
+  EXPECT_EQ(images_.count, 1001);
+  EXPECT_STREQ(images_.items[1000].remote_name, "1000.jpg");
+  EXPECT_STREQ(images_.items[0].remote_name, "0.jpg");
+}
+
+TEST_F(GrowingLists, TextsLongerThanTheirFieldsAreRefused) {
+  const std::string path_limit(319, 'p'), name_limit(259, 'n');
+  EXPECT_TRUE(text::AddImageUpload(&images_, path_limit.c_str(), name_limit.c_str()));
+  EXPECT_FALSE(text::AddImageUpload(&images_, (path_limit + "p").c_str(), "a.jpg"));
+  EXPECT_FALSE(text::AddImageUpload(&images_, "b.jpg", (name_limit + "n").c_str()));
+  ASSERT_EQ(images_.count, 1);
+  EXPECT_EQ(std::string(images_.items[0].local_path), path_limit);
+  EXPECT_EQ(std::string(images_.items[0].remote_name), name_limit);
+}
+
+TEST_F(GrowingLists, AProductIsDescribedOnce) {
+  EXPECT_TRUE(text::AddDescribedProduct(&products_, "AB.12"));
+  EXPECT_FALSE(text::AddDescribedProduct(&products_, "AB.12"));
+  EXPECT_TRUE(text::AddDescribedProduct(&products_, "AB.13"));
+  const std::string key_limit(19, 'k');
+  EXPECT_TRUE(text::AddDescribedProduct(&products_, key_limit.c_str()));
+  EXPECT_FALSE(text::AddDescribedProduct(&products_, key_limit.c_str()));
+  EXPECT_EQ(products_.count, 3);
+  // A key too long to remember is never reported as described.
+  const std::string too_long(20, 'k');
+  EXPECT_TRUE(text::AddDescribedProduct(&products_, too_long.c_str()));
+  EXPECT_TRUE(text::AddDescribedProduct(&products_, too_long.c_str()));
+  EXPECT_EQ(products_.count, 3);
+}
+
+TEST_F(GrowingLists, AFailedGrowthIsReportedAndEndsTheWork) {
+  ASSERT_TRUE(text::AddDescribedProduct(&products_, "A"));
+  for (int i = 1; i < 1000; ++i) text::AddDescribedProduct(&products_, std::to_string(i).c_str());
+  ASSERT_EQ(products_.count, 1000);
+  text::DescribedProductKey* before = products_.items;
+  {
+    devhost::ScopedFailingAllocation fail(1);
+    EXPECT_FALSE(text::AddDescribedProduct(&products_, "nowy"));
+  }
+  EXPECT_EQ(RecordedSinceStart("ShowMessage"), 1);
+  EXPECT_EQ(RecordedSinceStart("FatalError"), 1);
+  // The list is as it was and can still be released.
+  EXPECT_EQ(products_.items, before);
+  EXPECT_EQ(products_.capacity, 1000);
+  EXPECT_EQ(products_.count, 1000);
+
+  {
+    devhost::ScopedFailingAllocation fail(1);
+    EXPECT_FALSE(text::AddImageUpload(&images_, "a.jpg", "a.jpg"));
+  }
+  EXPECT_EQ(images_.items, nullptr);
+  EXPECT_EQ(images_.count, 0);
+  EXPECT_EQ(RecordedSinceStart("FatalError"), 2);
+}
+
+TEST_F(GrowingLists, ReleaseFreesAndEmpties) {
+  const std::size_t blocks = devhost::LiveBlockCount();
+  text::AddImageUpload(&images_, "a.jpg", "a.jpg");
+  EXPECT_EQ(devhost::LiveBlockCount(), blocks + 1);
+  text::ReleaseList(&images_);
+  EXPECT_EQ(devhost::LiveBlockCount(), blocks);
+  EXPECT_EQ(images_.items, nullptr);
+  EXPECT_EQ(images_.capacity, 0);
+  EXPECT_EQ(images_.count, 0);
+  text::ReleaseList(&images_);  // an empty list: nothing to free
+}
+
+}  // namespace

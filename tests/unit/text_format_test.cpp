@@ -1,0 +1,198 @@
+// Identifiers, dates, additional-field values, slugs and path parts.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "text/escape.h"
+#include "text/format.h"
+#include "text/host_text.h"
+
+namespace {
+
+using namespace shoplink::text_literals;
+namespace text = shoplink::text;
+
+TEST(ProductId, WarehouseAndUnsignedRecordNumber) {
+  struct Case {
+    int warehouse;
+    std::uint16_t record;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {3, 125, "0300125"}, {0, 7, "0000007"}, {12, 65535, "1265535"}, {1, 32768, "0132768"}, {123, 0, "12300000"},
+  };
+  for (const Case& c : cases) {
+    char id[text::kProductIdSize];
+    EXPECT_STREQ(text::FormatProductId(id, c.warehouse, c.record), c.expected);
+  }
+}
+
+TEST(FormatText, CutsAtTheBuffer) {
+  char buffer[6];
+  EXPECT_EQ(text::FormatText(buffer, "%s.%s", "ab", "cd"), 5u);
+  EXPECT_STREQ(buffer, "ab.cd");
+  EXPECT_EQ(text::FormatText(buffer, "%s.%s", "abc", "def"), 5u);
+  EXPECT_STREQ(buffer, "abc.d");
+  EXPECT_EQ(text::FormatText(buffer, "%.2f", 0.5), 4u);
+  EXPECT_STREQ(buffer, "0.50");
+}
+
+TEST(FormatDate, YearMonthDay) {
+  char buffer[11];
+  EXPECT_STREQ(text::FormatDate(buffer, "20240305"), "2024-03-05");
+  // An empty date: the host splits it into zeros.
+  EXPECT_STREQ(text::FormatDate(buffer, ""), "0000-00-00");
+}
+
+TEST(YearWord, FollowsTheCount) {
+  struct Case {
+    int count;
+    const char* word;
+  };
+  const Case cases[] = {{1, "rok"},   {2, "lata"},   {3, "lata"},  {4, "lata"},  {5, "lat"},   {11, "lat"},
+                        {12, "lat"},  {14, "lat"},   {21, "lat"},  {22, "lata"}, {24, "lata"}, {25, "lat"},
+                        {101, "lat"}, {102, "lata"}, {112, "lat"}, {0, "lat"},   {-2, "lat"}};
+  for (const Case& c : cases) EXPECT_STREQ(text::YearWord(c.count), c.word) << c.count;
+}
+
+class FieldValue : public ::testing::Test {
+ protected:
+  template <typename Value>
+  std::string Format(int type, Value value) {
+    char buffer[1000];
+    std::memset(buffer, 'x', sizeof buffer);
+    return text::FormatFieldValue(buffer, type, &value);
+  }
+  std::string Duration(std::int16_t kind, std::int16_t count) {
+    std::int16_t value[2] = {kind, count};
+    char buffer[64];
+    return text::FormatFieldValue(buffer, text::kFieldDuration, value);
+  }
+  std::string Text(int type, const char* value) {
+    char buffer[1000];
+    return text::FormatFieldValue(buffer, type, value);
+  }
+};
+
+TEST_F(FieldValue, NumbersFlagsAndIntegers) {
+  EXPECT_EQ(Format(text::kFieldAmount, 12345.0), "1.23");
+  EXPECT_EQ(Format(text::kFieldAmount, -2500000.0), "-250.00");
+  EXPECT_EQ(Format(text::kFieldQuantity, std::int32_t{12340}), "1.234");
+  EXPECT_EQ(Format(text::kFieldFlag, std::int32_t{0}), "nie");
+  EXPECT_EQ(Format(text::kFieldFlag, std::int32_t{-1}), "tak");
+  EXPECT_EQ(Format(text::kFieldInteger, std::int16_t{-32768}), "-32768");
+}
+
+TEST_F(FieldValue, Durations) {
+  struct Case {
+    std::int16_t kind, count;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0, 1, "1 rok"},    {0, 3, "3 lata"},  {0, 11, "11 lat"}, {0, 14, "14 lat"}, {0, 21, "21 lat"},
+      {0, 24, "24 lata"}, {1, 6, "6 mies."}, {2, 14, "14 dni"}, {3, 5, ""},        {-1, 5, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Duration(c.kind, c.count), c.expected) << c.kind << "/" << c.count;
+}
+
+TEST_F(FieldValue, TextsDatesAndUnknownTypes) {
+  for (int type : {0, 1, 2, 3, 4, 9, 12, 13, 14, 99, -1}) {
+    EXPECT_EQ(Text(type, "C:\\foto\\kubek.jpg"), "C:\\foto\\kubek.jpg") << type;
+  }
+  EXPECT_EQ(Text(text::kFieldDate, "20240305"), "20240305");
+  EXPECT_EQ(Text(text::kFieldDate, ""), "");
+
+  char small[5];
+  EXPECT_STREQ(text::FormatFieldValue(small, text::kFieldText, "abcdefgh"), "abcd");
+}
+
+TEST(FieldTypeName, NamesTheFourteenTypes) {
+  EXPECT_STREQ(text::FieldTypeName(0), "tekstowy");
+  EXPECT_STREQ(text::FieldTypeName(6), "ilość"_host.c_str());
+  EXPECT_STREQ(text::FieldTypeName(11), "liczba całkowita"_host.c_str());
+  EXPECT_STREQ(text::FieldTypeName(12), "ciąg bitów"_host.c_str());
+  EXPECT_STREQ(text::FieldTypeName(13), "binarny");
+  EXPECT_EQ(text::FieldTypeName(14), nullptr);
+  EXPECT_EQ(text::FieldTypeName(-1), nullptr);
+}
+
+TEST(MakeSlug, OneByteForEveryByte) {
+  struct Case {
+    const char* input;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"Kawa Ziarnista 1kg", "kawa-ziarnista-1kg"},
+      {"Żółta łódź"_host.c_str(), "zolta-lodz"},
+      {"A&B", "a-b"},
+      {"  a--b!  ", "--a--b---"},
+      {"ĄąĆćĘęŁłŃńÓóŚśŹźŻż"_host.c_str(), "aacceellnnoosszzzz"},
+      {"\x80\xFF", "--"},
+  };
+  for (const Case& c : cases) EXPECT_STREQ(text::MakeSlug(c.input), c.expected) << c.input;
+  EXPECT_EQ(text::MakeSlug("x"), text::SharedEscapeBuffer());
+}
+
+TEST(MakeSlug, StopsAtTheSharedBuffer) {
+  const std::string input(text::kEscapeBufferSize + 10, 'A');
+  EXPECT_EQ(std::strlen(text::MakeSlug(input.c_str())), text::kEscapeBufferSize - 1);
+}
+
+TEST(CategorySlug, FixedNamesNumbersAndDictionaryNames) {
+  char buffer[64];
+  EXPECT_STREQ(text::CategorySlug(4000, buffer), "KAT_GLOWNA");
+  EXPECT_STREQ(text::CategorySlug(0, buffer), "KAT_GL");
+  EXPECT_EQ(text::CategorySlug(4500, buffer), buffer);
+  EXPECT_STREQ(buffer, "4500");
+  // Other numbers are looked up in dictionary 103, which is empty here.
+  EXPECT_STREQ(text::CategorySlug(12, buffer), "");
+  EXPECT_EQ(text::CategorySlug(-3, buffer), text::SharedEscapeBuffer());
+}
+
+TEST(SplitPath, DriveDirectoryNameAndExtension) {
+  struct Case {
+    const char* path;
+    const char* drive;
+    const char* directory;
+    const char* name;
+    const char* extension;
+  };
+  const Case cases[] = {
+      {"C:\\foto\\kubek.jpg", "C:", "\\foto\\", "kubek", "jpg"},
+      {"kubek", "", ".\\", "kubek", ""},
+      {"", "", ".\\", "", ""},
+      {"C:\\", "C:", "\\", "", ""},
+      {"\\", "", "\\", "", ""},
+      {"C:\\kubek.jpg", "C:", "\\", "kubek", "jpg"},
+      {"C:kubek.tar.gz", "C:", ".\\", "kubek.tar", "gz"},
+      {"\\\\serwer\\foto\\a\\kubek.", "", "\\\\serwer\\foto\\a\\", "kubek", ""},
+      {"foto\\kubek.jpg", "", "\\", "kubek", "jpg"},
+      {"C:\\foto.d\\kubek", "C:", "\\foto.d\\", "kubek", ""},
+  };
+  for (const Case& c : cases) {
+    char name[256], extension[256], drive[3], directory[260];
+    text::SplitPath(c.path, name, extension, drive, directory);
+    EXPECT_STREQ(drive, c.drive) << c.path;
+    EXPECT_STREQ(directory, c.directory) << c.path;
+    EXPECT_STREQ(name, c.name) << c.path;
+    EXPECT_STREQ(extension, c.extension) << c.path;
+  }
+}
+
+TEST(SplitPath, OutputsMayBeLeftOutOrSmall) {
+  char name[4];
+  text::SplitPath("C:\\foto\\kubek.jpg", name, {}, {}, {});
+  EXPECT_STREQ(name, "kub");
+
+  // Only the first 255 characters of the path are looked at.
+  const std::string long_path = "C:\\" + std::string(300, 'a') + ".jpg";
+  char long_name[300], extension[8];
+  text::SplitPath(long_path.c_str(), long_name, extension, {}, {});
+  EXPECT_EQ(std::strlen(long_name), 252u);
+  EXPECT_STREQ(extension, "");
+}
+
+}  // namespace

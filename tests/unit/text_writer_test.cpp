@@ -1,0 +1,220 @@
+// The UTF-8 writer, the document frame and the three XML filters.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "frame/host_api.h"
+#include "scratch_installation.h"
+#include "text/escape.h"
+#include "text/host_text.h"
+#include "text/utf_text_writer.h"
+
+namespace {
+
+using namespace shoplink::text_literals;
+namespace host = shoplink::host;
+namespace text = shoplink::text;
+using shoplink::testing::IsValidUtf8;
+
+constexpr auto& kPolishLetters = "ĄąĆćĘęŁłŃńÓóŚśŹźŻż"_host;
+
+class Writer : public shoplink::testing::ScratchInstallation {
+ protected:
+  // Opens `name` as a document, lets `write` write into it, closes it and
+  // returns its bytes, which must be valid UTF-8.
+  template <typename Write>
+  std::string Document(const char* name, Write write) {
+    host::HostFile* file = text::OpenTextFile(name, text::DataDocumentFrame::kOpenMode);
+    EXPECT_NE(file, nullptr);
+    if (file == nullptr) return {};
+    write(file);
+    host::FileClose(file);
+    std::string bytes = ReadFile(name);
+    EXPECT_TRUE(IsValidUtf8(bytes));
+    return bytes;
+  }
+};
+
+TEST_F(Writer, PolishLettersBecomeTheirTwoUtf8BytesAndAsciiStays) {
+  const std::string bytes = Document("litery.xml", [](host::HostFile* file) {
+    text::_fprintfUTF(file, "<a n=\"%s\" k=\"%d\" c=\"%.2f\"/>\n", kPolishLetters.c_str(), -7, 1234.5);
+  });
+  EXPECT_EQ(bytes, "<a n=\"ĄąĆćĘęŁłŃńÓóŚśŹźŻż\" k=\"-7\" c=\"1234.50\"/>\n");
+}
+
+TEST_F(Writer, APercentSignInAnArgumentIsWrittenAsItIsAndEscapedAsAnEntity) {
+  const std::string bytes = Document("procent.xml", [](host::HostFile* file) {
+    text::_fprintfUTF(file, "<a v=\"%s\"/>\n", "50% %d%s");
+    text::_fprintfUTF(file, "<a v=\"%s\"/>\n", text::EscapeAttribute("50% %d%s"));
+  });
+  EXPECT_EQ(bytes, "<a v=\"50% %d%s\"/>\n<a v=\"50&#37; &#37;d&#37;s\"/>\n");
+}
+
+TEST_F(Writer, TheFrameReplacesAnExistingFile) {
+  WriteFile("data.xml", "stara zawartość, dłuższa niż nowa ramka dokumentu i jeszcze trochę\n");
+  const std::string bytes = Document("data.xml", [](host::HostFile* file) {
+    text::DataDocumentFrame::WriteHeader(file);
+    text::_fprintfUTF(file, "<grupy>\n</grupy>\n");
+    text::DataDocumentFrame::WriteFooter(file);
+  });
+  EXPECT_EQ(bytes, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<katalog>\n<grupy>\n</grupy>\n</katalog>\n");
+}
+
+TEST_F(Writer, AFileThatCannotBeOpenedGivesNullAndLeavesNothingOpen) {
+  EXPECT_EQ(text::OpenTextFile("brak/katalogu/data.xml", "wt"), nullptr);
+  EXPECT_EQ(text::OpenTextFile("brak.txt", "rt"), nullptr);
+}
+
+TEST_F(Writer, AFailedFirstAllocationWritesNothingAndSaysNothing) {
+  const std::string bytes = Document("pamiec1.xml", [](host::HostFile* file) {
+    text::_fprintfUTF(file, "a\n");
+    {
+      devhost::ScopedFailingAllocation fail(1);
+      text::_fprintfUTF(file, "b\n");
+    }
+    text::_fprintfUTF(file, "c\n");
+  });
+  EXPECT_EQ(bytes, "a\nc\n");
+  EXPECT_EQ(RecordedSinceStart("ShowMessage"), 0);
+}
+
+TEST_F(Writer, AFailedSecondAllocationIsReportedAndThePieceIsLeftOut) {
+  const std::string bytes = Document("pamiec2.xml", [](host::HostFile* file) {
+    text::_fprintfUTF(file, "a\n");
+    {
+      devhost::ScopedFailingAllocation fail(2);
+      text::_fprintfUTF(file, "b\n");
+    }
+    text::_fprintfUTF(file, "c\n");
+  });
+  EXPECT_EQ(bytes, "a\nc\n");
+  EXPECT_EQ(RecordedSinceStart("ShowMessage"), 1);
+}
+
+TEST_F(Writer, APieceStopsAtTheFormattingBuffer) {
+  const std::size_t limit = text::kPieceBufferSize - 1;
+  for (std::size_t length : {limit, limit + 1}) {
+    const std::string piece(length, 'x');
+    const std::string bytes =
+        Document("dlugi.xml", [&](host::HostFile* file) { text::_fprintfUTF(file, "%s", piece.c_str()); });
+    EXPECT_EQ(bytes.size(), limit) << "piece of " << length;
+  }
+}
+
+// --- The filters -----------------------------------------------------------------
+
+struct FilterCase {
+  const char* input;
+  const char* expected;
+};
+
+TEST(EscapeAttribute, KeepsReplacesAndDrops) {
+  const FilterCase cases[] = {
+      {"", ""},
+      {"a&b<c>d\"e'f", "a&amp;b&lt;c&gt;d&quot;e&apos;f"},
+      {"Cena: 12 zł!"_host.c_str(), "Cena: 12 zł"_host.c_str()},
+      {"tab\there\r\nline", "tabhereline"},
+      {"(a*b+c, d-e./f_g)", "(a*b+c, d-e./f_g)"},
+      {"?#$;=@[]{}\\^`|~!", ""},
+      {"\x80\xFF\x01", ""},
+      {"100%", "100&#37;"},
+  };
+  for (const FilterCase& c : cases) EXPECT_STREQ(text::EscapeAttribute(c.input), c.expected) << c.input;
+}
+
+// Every byte from 1 to 255 against the escaper's table as it reads.
+TEST(EscapeAttribute, EveryByteFollowsTheTable) {
+  const std::string kept =
+      std::string("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz ()*+,-./:_") + kPolishLetters.c_str();
+  const std::pair<char, const char*> entities[] = {{'"', "&quot;"}, {'<', "&lt;"},    {'>', "&gt;"},
+                                                   {'&', "&amp;"},  {'\'', "&apos;"}, {'%', "&#37;"}};
+  for (int byte = 1; byte < 256; ++byte) {
+    const char input[2] = {static_cast<char>(byte), '\0'};
+    std::string expected;
+    if (kept.find(input[0]) != std::string::npos) expected = input;
+    for (const auto& [entity_byte, entity] : entities) {
+      if (entity_byte == input[0]) expected = entity;
+    }
+    EXPECT_EQ(text::EscapeAttribute(input), expected) << "byte " << byte;
+  }
+}
+
+TEST(EscapeText, ReplacesFiveCharactersAndBlanksLineEnds) {
+  const FilterCase cases[] = {
+      {"", ""},
+      {"a\tb\r\nc", "a b  c"},
+      {"50% \"x\" <b> & 'y'", "50% &quot;x&quot; &lt;b&gt; &amp; &apos;y&apos;"},
+      {"\x80\x92\xFF!?", "\x80\x92\xFF!?"},
+  };
+  for (const FilterCase& c : cases) EXPECT_STREQ(text::EscapeText(c.input), c.expected) << c.input;
+}
+
+// Every byte from 1 to 255: five entities, three blanks, the rest unchanged.
+TEST(EscapeText, EveryByteFollowsTheTable) {
+  for (int byte = 1; byte < 256; ++byte) {
+    const char input[2] = {static_cast<char>(byte), '\0'};
+    std::string expected = input;
+    switch (byte) {
+      case '\t':
+      case '\n':
+      case '\r':
+        expected = " ";
+        break;
+      case '"':
+        expected = "&quot;";
+        break;
+      case '<':
+        expected = "&lt;";
+        break;
+      case '>':
+        expected = "&gt;";
+        break;
+      case '&':
+        expected = "&amp;";
+        break;
+      case '\'':
+        expected = "&apos;";
+        break;
+    }
+    EXPECT_EQ(text::EscapeText(input), expected) << "byte " << byte;
+  }
+}
+
+// The result and its NUL fit the shared buffer; an entity that does not fit
+// whole is left out with everything after it.
+TEST(Escapers, StopAtTheSharedBuffer) {
+  const std::size_t limit = text::kEscapeBufferSize - 1;
+  struct Case {
+    std::string input;
+    std::size_t expected_length;
+  };
+  const Case cases[] = {
+      {std::string(limit, 'a'), limit},
+      {std::string(limit + 1, 'a'), limit},
+      {std::string(limit + 100, 'a'), limit},
+      {std::string(limit - 5, 'a') + "&", limit},
+      {std::string(limit - 4, 'a') + "&", limit - 4},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(std::strlen(text::EscapeAttribute(c.input.c_str())), c.expected_length);
+    EXPECT_EQ(std::strlen(text::EscapeText(c.input.c_str())), c.expected_length);
+  }
+}
+
+TEST(BlankMarkup, TrimsAndBlanksInPlace) {
+  const FilterCase cases[] = {
+      {"", ""},
+      {"Kubek \"Mały\" <nowy>   "_host.c_str(), "Kubek  Mały   nowy "_host.c_str()},
+      {"  a&b\\c'd\re\nf  ", "a b c d e f"},
+      {"\tx\t", "x"},
+  };
+  for (const FilterCase& c : cases) {
+    char buffer[64];
+    std::strcpy(buffer, c.input);
+    EXPECT_EQ(text::BlankMarkup(buffer), buffer);
+    EXPECT_STREQ(buffer, c.expected) << c.input;
+  }
+}
+
+}  // namespace
