@@ -6,6 +6,7 @@
 #include <string>
 
 #include "devhost/cli/command.h"
+#include "devhost/cli/host_options.h"
 #include "devhost/cli/plugin_location.h"
 #include "devhost/core/host_state.h"
 
@@ -14,7 +15,12 @@ namespace {
 
 const Command kCommands[] = {
     {"create-demo", "create-demo DIR", "create a demo installation in DIR", RunCreateDemo},
+    {"create-catalogue", "create-catalogue DIR --products N [--warehouses W]",
+     "create an installation with a generated catalogue in DIR", RunCreateCatalogue},
     {"bind", "bind", "load the plug-in and show what it bound", RunBind},
+    {"attach", "attach", "attach the plug-in, show what it installed, detach it", RunAttach},
+    {"diagnose", "diagnose", "attach, show the plug-in's attach diagnosis, detach", RunDiagnose},
+    {"menu", "menu", "attach and show the plug-in's menu; run items by hot key (stdin)", RunMenu},
 };
 
 void PrintHelp() {
@@ -36,8 +42,11 @@ void PrintHelp() {
       "  --pause-scale X      multiply the plug-in's pauses by X (0 skips them)\n"
       "  --process-arg ARG    add ARG to the process arguments the plug-in sees (repeatable)\n"
       "  --fail-allocation N  the N-th host allocation fails\n"
+      "  --ca-file FILE       trust the CA certificates in FILE (PEM) for HTTPS as well\n"
+      "  --ftp-standard-port N  the FTP port for a connection record with port 0 (default 21)\n"
       "  --today YYYY-MM-DD   the date the host gives as today\n"
       "  --help               this text\n");
+  PrintHostOptionsHelp();
 }
 
 bool ParseOrdinals(const char* text, std::set<std::uint16_t>* ordinals) {
@@ -116,12 +125,24 @@ int RunDevhost(int argc, char** argv) {
       options.arguments.push_back(Widen(value(argument)));
     } else if (std::strcmp(argument, "--fail-allocation") == 0) {
       options.failing_allocation = std::atol(value(argument));
+    } else if (std::strcmp(argument, "--ca-file") == 0) {
+      options.ca_file = value(argument);
+    } else if (std::strcmp(argument, "--ftp-standard-port") == 0) {
+      const char* text = value(argument);
+      long port = std::atol(text);
+      if (port < 1 || port > 65535) {
+        std::fprintf(stderr, "devhost: --ftp-standard-port takes a port from 1 to 65535, not '%s'\n", text);
+        return 2;
+      }
+      options.ftp_standard_port = static_cast<std::uint16_t>(port);
     } else if (std::strcmp(argument, "--today") == 0) {
       const char* date = value(argument);
       if (!ParseIsoDate(date, &options.today)) {
         std::fprintf(stderr, "devhost: --today takes a date YYYY-MM-DD, not '%s'\n", date);
         return 2;
       }
+    } else if (int parsed = ParseHostOption(argc, argv, &index); parsed != 0) {
+      if (parsed < 0) return 2;
     } else if (argument[0] == '-' && argument[1] == '-') {
       std::fprintf(stderr, "devhost: unknown option %s (see devhost --help)\n", argument);
       return 2;

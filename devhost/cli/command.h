@@ -24,6 +24,10 @@ struct Command {
 
 // Commands, one per file under cli/.
 int RunCreateDemo(CommandContext& context);
+int RunCreateCatalogue(CommandContext& context);
 int RunBind(CommandContext& context);
+int RunAttach(CommandContext& context);
+int RunDiagnose(CommandContext& context);
+int RunMenu(CommandContext& context);
 
 }  // namespace devhost

@@ -3,12 +3,17 @@
 #include <cstdio>
 
 #include "devhost/core/installation.h"
+#include "devhost/core/store/store.h"
 
 namespace devhost {
 
 std::unique_ptr<PluginModule> StartSession(const CommandContext& context) {
   std::string error;
   if (!context.root.empty() && !EnterInstallation(context.root, &error)) {
+    std::fprintf(stderr, "devhost: %s\n", error.c_str());
+    return nullptr;
+  }
+  if (!store::LoadActiveStore(store::kStoreDirectoryName, &error)) {
     std::fprintf(stderr, "devhost: %s\n", error.c_str());
     return nullptr;
   }

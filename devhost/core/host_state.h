@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,6 +29,44 @@ struct HostOptions {
   // Today's date as the host's date text "YYYYMMDD"; empty means the
   // local calendar day.
   std::string today;
+
+  // --- a host that does not fit the plug-in (attach) ---
+  // What the feature entry answers to (1, 1): the features the host lacks.
+  std::uint32_t missing_feature_bits = 0;
+  // CheckPluginModule refuses the module with this reason (UTF-8) when set.
+  bool refuse_module = false;
+  std::string refusal_reason;
+  // What GetInterfaceVersion answers.
+  std::int32_t interface_version = 112;
+  // Tables the host does not have, and tables whose descriptors give another
+  // record size.
+  std::set<int> missing_tables;
+  std::map<int, int> table_record_sizes;
+  // What HookHostEvent hands back: the cell of the host's own handler, an
+  // empty cell, or no cell at all.
+  enum class PreviousEventHandler { kHost, kEmptyCell, kNone };
+  PreviousEventHandler previous_event_handler = PreviousEventHandler::kHost;
+  // The host's silent flag (no questions, file views or report lines).
+  bool silent = false;
+  // Host texts by number (GetHostText), in UTF-8.
+  std::map<int, std::string> host_texts;
+
+  // --- the user interface (ui/) ---
+  // Answers to questions and notices, taken in order: "yes", "no" or "ok".
+  std::vector<std::string> answers;
+  // The answer once `answers` is used up and no one is at a terminal.
+  std::string default_answer = "no";
+  // Where every user-interface call is written, one JSON object a line;
+  // empty: nowhere.
+  std::string transcript_path;
+
+  // --- network (network/) ---
+  // PEM file of CA certificates that HTTPS servers are verified against as
+  // well (a test shop's own certificate); empty: the system's only.
+  std::string ca_file;
+  // The port FtpConnect uses for a record whose port is 0 ("the standard
+  // port"): 21, unless a test server listens elsewhere.
+  std::uint16_t ftp_standard_port = 21;
 };
 
 HostOptions& Options();

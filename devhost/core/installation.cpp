@@ -4,6 +4,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "devhost/core/store/demo_store.h"
+
 namespace devhost {
 namespace fs = std::filesystem;
 
@@ -21,9 +23,18 @@ bool WriteFile(const fs::path& path, const std::string& text, std::string* error
 
 // Sample settings of the demo installation, in the host code page (ASCII
 // here). The shop's address and account are set when a shop is chosen.
+// Section "Instalacja" holds the installation data that settings defaults
+// are made from (docs/settings.md): sample placeholders, and a profile's own
+// user name and key as an example of their form.
 constexpr const char* kDemoMainIni =
     "[Sklep]\r\n"
-    "Profil=0\r\n";
+    "Profil=0\r\n"
+    "[Instalacja]\r\n"
+    "PlaceholderHost=adres.serwera.www\r\n"
+    "PlaceholderPassword=haslo_ftp\r\n"
+    "PlaceholderKey=wpisz_klucz_autoryzacji\r\n"
+    "UserFTP.5=sklep_demo\r\n"
+    "AuthKey.5=00000000000000000000000000000000\r\n";
 
 }  // namespace
 
@@ -34,7 +45,7 @@ bool CreateDemoInstallation(const std::string& root, std::string* error) {
     *error = "cannot create " + root + ": " + code.message();
     return false;
   }
-  return WriteFile(fs::path(root) / "EWIKLO.INI", kDemoMainIni, error);
+  return WriteFile(fs::path(root) / "EWIKLO.INI", kDemoMainIni, error) && store::CreateDemoStore(root, error);
 }
 
 bool EnterInstallation(const std::string& root, std::string* error) {

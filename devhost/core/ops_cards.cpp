@@ -138,8 +138,8 @@ DEVHOST_OP i32 torlen_InitCardFileName(i32 product, i32 warehouse, char* path, c
   return 1;
 }
 
-DEVHOST_OP void* torlen_OpenCardFile(i32, const char* path, devhost::TableDescriptor*, i32* count,
-                                     void (*callback)(), i32, i32, i32) {
+DEVHOST_OP void* torlen_OpenCardFile(i32, const char* path, devhost::TableDescriptor*, i32* count, void (*callback)(),
+                                     i32, i32, i32) {
   if (count) *count = 0;
   if (!path) return nullptr;
   std::vector<devhost::Entry> entries;

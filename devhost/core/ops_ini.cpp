@@ -25,6 +25,9 @@
 //         -32768..32767; otherwise the read fails and the cell is untouched.
 //         write: `value` is an int, written in decimal.
 //
+// Values of keys whose names begin with "Pass" or are "AuthKey" are
+// secrets: the host keeps them out of its transcript (ui/transcript.h).
+//
 // Result: 0 on success; 1 when the file, section or key is missing or the
 // number cannot be read; 2 for an unknown mode or format or a null pointer;
 // 3 when the file cannot be written.
@@ -38,8 +41,10 @@
 #include <string>
 #include <system_error>
 
+#include "devhost/core/codepage.h"
 #include "devhost/core/ini_file.h"
 #include "devhost/core/operations.h"
+#include "devhost/core/ui/transcript.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -82,6 +87,16 @@ std::string ResolveIniPath(const char* file) {
   return name;
 }
 
+bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) {
+  return text.size() >= prefix.size() && SameIgnoringCase(text.substr(0, prefix.size()), prefix);
+}
+
+void NoteIfSecret(const char* key, const std::string& value) {
+  if (StartsWithIgnoringCase(key, "Pass") || SameIgnoringCase(key, "AuthKey")) {
+    devhost::ui::RegisterSecret(devhost::HostToUtf8(value));
+  }
+}
+
 bool ParseShort(const std::string& text, std::int16_t* number) {
   const char* begin = text.c_str();
   char* end = nullptr;
@@ -97,6 +112,7 @@ i32 Read(const std::string& path, const char* section, const char* key, const ch
   std::optional<std::string> value = devhost::ReadIniValue(path, section, key);
   if (!value) return kMissing;
   if (std::strcmp(format, "%s") == 0) {
+    NoteIfSecret(key, *value);
     std::size_t length = value->size() < devhost::kIniTextMaximum ? value->size() : devhost::kIniTextMaximum;
     std::memcpy(target, value->data(), length);
     static_cast<char*>(target)[length] = '\0';
@@ -109,6 +125,7 @@ i32 Read(const std::string& path, const char* section, const char* key, const ch
 }
 
 i32 Write(const std::string& path, const char* section, const char* key, const std::string& text) {
+  NoteIfSecret(key, text);
   return devhost::WriteIniValue(path, section, key, text) ? kOk : kWriteFailed;
 }
 

@@ -47,6 +47,7 @@
 #include "devhost/core/scans.h"
 #include "devhost/core/store/indexes.h"
 #include "devhost/core/store/store.h"
+#include "devhost/core/tables.h"
 
 namespace devhost {
 
@@ -74,6 +75,16 @@ CursorState* StateOf(Cursor* cursor) {
   std::memcpy(&state, cursor, sizeof state);
   return LiveCursors().count(state) ? state : nullptr;
 }
+
+// The store's tables the host did not know yet get their descriptors too.
+const bool kStoreTablesDefined = [] {
+  for (const store::TableLayout& layout : store::TableLayouts()) {
+    bool known = false;
+    for (const TableDefinition& definition : TableDefinitions()) known = known || definition.number == layout.number;
+    if (!known) DefineTable(layout.number, layout.record_size, layout.file);
+  }
+  return true;
+}();
 
 i32 g_record_number = 0;
 i16 g_record_sub_number = 0;
@@ -139,8 +150,7 @@ DEVHOST_OP i32 torlen_InitIndexKey(i32, const void* key, void* key_buffer, i32) 
   return 1;
 }
 
-DEVHOST_OP i32 torlen_InitDictionaryIndexKey(i32 number, void* key_buffer, const char*, const char* extension,
-                                             i32) {
+DEVHOST_OP i32 torlen_InitDictionaryIndexKey(i32 number, void* key_buffer, const char*, const char* extension, i32) {
   if (!key_buffer) return 0;
   devhost::store::IndexKey prepared;
   prepared.kind = devhost::store::KeyKind::kDataFile;
@@ -212,8 +222,8 @@ DEVHOST_OP i32 torlen_LoadRecord(i32, i32) {
   return 0;
 }
 
-DEVHOST_OP i32 torlen_GetExtraField(i32, i32 number, i32 sub_number, i32 owner_table, const char* name,
-                                    void* record, i32) {
+DEVHOST_OP i32 torlen_GetExtraField(i32, i32 number, i32 sub_number, i32 owner_table, const char* name, void* record,
+                                    i32) {
   if (!name) return -1;
   namespace offsets = devhost::store::offsets;
   std::shared_ptr<devhost::store::Store> store = devhost::store::ActiveStore();

@@ -1,42 +1,122 @@
-// Placeholder definitions: answer zero and record the call.
-#include "devhost/core/host_state.h"
+// The host's user interface: messages, questions, status boxes, file views
+// and the fatal error, drawn in the terminal and written to the transcript
+// (ui/). Texts are host text with attributes.
+//
+// ShowMessage (text): a message with OK; returns 0.
+// ShowFormattedMessage (number, title, format, flags, colours, ...): the text
+//   is formatted with the C library's printf rules, then shown as a message;
+//   returns 0. The transcript keeps `number` and `flags` (as the style).
+// MessageBox (title, text, style): style 6 asks yes/no and returns 0x5009 for
+//   yes, 27 (Esc) for no; style 0x200 opens a status box that stays until
+//   CloseMessageBox and returns 0; any other style shows the text with OK and
+//   returns 13 (Enter).
+// MessageBoxFormatted (0, title, format, style, ...): formats as
+//   ShowFormattedMessage, then as MessageBox.
+// ViewTextFile (name): shows a text file of the working directory; returns 0,
+//   or -1 when it cannot be read.
+// FatalError (code): shows the error and ends the process with exit code
+//   kFatalErrorExitCode (86), as the host ends its work.
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "devhost/core/operations.h"
+#include "devhost/core/ui/host_text_render.h"
+#include "devhost/core/ui/terminal.h"
+#include "devhost/core/ui/transcript.h"
+#include "devhost/core/ui/windows.h"
 
-DEVHOST_OP i32 torlen_ShowMessage(const char*) {
-  devhost::RecordCall(0, "ShowMessage");
+namespace {
+
+constexpr int kFatalErrorExitCode = 86;
+constexpr i32 kQuestionStyle = 6;
+constexpr i32 kStatusStyle = 0x200;
+
+std::string Text(const char* text) { return text != nullptr ? text : ""; }
+
+std::string Format(const char* format, std::va_list arguments) {
+  if (format == nullptr) return "";
+  std::va_list copy;
+  va_copy(copy, arguments);
+  int length = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  if (length <= 0) return "";
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  std::vsnprintf(text.data(), text.size(), format, arguments);
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+
+i32 ShowBox(const std::string& title, const std::string& text, i32 style) {
+  if (style == kQuestionStyle) {
+    return devhost::ui::AskQuestion(title, text, style) ? devhost::ui::kKeyYes : devhost::ui::kKeyEscape;
+  }
+  if ((style & kStatusStyle) != 0) {
+    devhost::ui::OpenStatusBox(title, text, style);
+    return 0;
+  }
+  devhost::ui::ShowOkWindow("message-box", title, text, style, 0, false);
+  return devhost::ui::kKeyEnter;
+}
+
+}  // namespace
+
+DEVHOST_OP i32 torlen_ShowMessage(const char* text) {
+  devhost::ui::ShowOkWindow("message", "", Text(text), 0, 0, false);
   return 0;
 }
 
-DEVHOST_OP i32 torlen_ShowFormattedMessage(i32, const char*, const char*, i32, i32, ...) {
-  devhost::RecordCall(0, "ShowFormattedMessage");
+DEVHOST_OP i32 torlen_ShowFormattedMessage(i32 kind, const char* title, const char* format, i32 flags, i32 colours,
+                                           ...) {
+  std::va_list arguments;
+  va_start(arguments, colours);
+  std::string text = Format(format, arguments);
+  va_end(arguments);
+  devhost::ui::ShowOkWindow("formatted-message", Text(title), text, flags, kind, true);
   return 0;
 }
 
-DEVHOST_OP i32 torlen_MessageBox(const char*, const char*, i32) {
-  devhost::RecordCall(0, "MessageBox");
-  return 0;
+DEVHOST_OP i32 torlen_MessageBox(const char* title, const char* text, i32 style) {
+  return ShowBox(Text(title), Text(text), style);
 }
 
-DEVHOST_OP i32 torlen_MessageBoxFormatted(i32, const char*, const char*, i32, ...) {
-  devhost::RecordCall(0, "MessageBoxFormatted");
-  return 0;
+DEVHOST_OP i32 torlen_MessageBoxFormatted(i32 /*zero*/, const char* title, const char* format, i32 style, ...) {
+  std::va_list arguments;
+  va_start(arguments, style);
+  std::string text = Format(format, arguments);
+  va_end(arguments);
+  return ShowBox(Text(title), text, style);
 }
 
 DEVHOST_OP i32 torlen_CloseMessageBox() {
-  devhost::RecordCall(0, "CloseMessageBox");
+  devhost::ui::CloseStatusBox();
   return 0;
 }
 
-DEVHOST_OP i32 torlen_ViewTextFile(const char*) {
-  devhost::RecordCall(0, "ViewTextFile");
+DEVHOST_OP i32 torlen_ViewTextFile(const char* file_name) {
+  std::ifstream in(Text(file_name), std::ios::binary);
+  if (!in) return -1;
+  std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  devhost::ui::ShowOkWindow("view-file", Text(file_name), contents, 0, 0, false);
   return 0;
 }
 
-DEVHOST_OP i32 torlen_OpenHostList(i32) {
-  devhost::RecordCall(0, "OpenHostList");
+DEVHOST_OP i32 torlen_OpenHostList(i32 list) {
+  devhost::ui::UiEvent event;
+  event.kind = "host-list";
+  event.number = list;
+  event.has_number = true;
+  devhost::ui::DrawNote("(the host opens its list " + std::to_string(list) + ")");
+  devhost::ui::Record(std::move(event));
   return 0;
 }
 
-DEVHOST_OP void torlen_FatalError(i32) {
-  devhost::RecordCall(0, "FatalError");
+DEVHOST_OP void torlen_FatalError(i32 code) {
+  devhost::ui::ShowOkWindow("fatal-error", "", "The host ends its work (fatal error " + std::to_string(code) + ").", 0,
+                            code, true);
+  std::fflush(nullptr);
+  std::_Exit(kFatalErrorExitCode);
 }

@@ -24,10 +24,12 @@ bool ReadIniText(const char* file, std::int32_t mode, const char* section, const
   return true;
 }
 
-bool ReadIniNumber(const char* file, std::int32_t mode, const char* section, const char* key, std::int32_t* value) {
-  std::int32_t read = 0;
-  if (host::IniValue(file, mode, section, key, "%d", &read) != 0) return false;
-  *value = read;
+bool ReadIniNumber(const char* file, std::int32_t mode, const char* section, const char* key, std::int16_t* field) {
+  std::int32_t cell = 0;
+  if (host::IniValue(file, mode, section, key, "%d", &cell) != 0) return false;
+  std::uint16_t low_bits;
+  std::memcpy(&low_bits, &cell, sizeof low_bits);  // the first two bytes: both targets are little-endian
+  *field = static_cast<std::int16_t>(low_bits);
   return true;
 }
 

@@ -3,7 +3,10 @@
 // The host's "%s" read has no size: a value is read into a scratch buffer of
 // kIniValueMaximum + 1 bytes and copied into the field, cut at the field's
 // capacity, so a longer value never reaches the next field. A "%d" value is
-// read as the host's 32-bit integer; the caller decides what fits its field.
+// read into a zeroed 32-bit cell of which only the low 16 bits are taken, so
+// a field never receives more than 16 bits whether the host writes two bytes
+// or four. (The development host writes two and fails the read of a value
+// outside -32768..32767.)
 #pragma once
 
 #include <cstddef>
@@ -12,8 +15,8 @@
 
 namespace shoplink::config {
 
-// The longest INI value the plug-in takes in; longer values are cut here by
-// the host (see docs/settings.md).
+// The longest INI text the plug-in takes in: the development host's own
+// limit (longer values are cut there).
 inline constexpr std::size_t kIniValueMaximum = 4095;
 
 // A read/write pair of IniValue modes: 1 and 2, or the host's second pair 8
@@ -29,8 +32,9 @@ inline constexpr IniModes kModes89{8, 9};
 // capacity. On a failed read the field is left as it was.
 bool ReadIniText(const char* file, std::int32_t mode, const char* section, const char* key, std::span<char> field);
 
-// True when the host read the value into `*value`.
-bool ReadIniNumber(const char* file, std::int32_t mode, const char* section, const char* key, std::int32_t* value);
+// True when the host read the value; `*field` then holds it. A failed read
+// leaves `*field` as it was.
+bool ReadIniNumber(const char* file, std::int32_t mode, const char* section, const char* key, std::int16_t* field);
 
 // Writes a value; the host's result is returned, a failure is not reported.
 std::int32_t WriteIniText(const char* file, std::int32_t mode, const char* section, const char* key, const char* value);

@@ -142,9 +142,8 @@ void ResolveDefault(const DefaultText& value, int profile, std::span<char> field
 // --- The keys, in the order they are read ------------------------------------
 
 enum class File { kMain, kLocal, kImages };
-// kNumber: 16-bit signed; kProtocol: the same, any value but 0 becomes 1;
-// kPort: 0 to 65535, kept as the 16 bits the FTP record reads unsigned.
-enum class Kind { kText, kNumber, kProtocol, kPort };
+// kNumber: 16-bit signed; kProtocol: the same, any value but 0 becomes 1.
+enum class Kind { kText, kNumber, kProtocol };
 
 struct SettingRow {
   const char* key;
@@ -205,7 +204,7 @@ const SettingRow kSettingRows[] = {
     TextKey("PassFTP", kMain, kModes12, SHOPLINK_FIELD(PassFTP), kWrite, PlaceholderPassword("")),
     ProfileKey("DirFTP", kModes12, SHOPLINK_FIELD(DirFTP), kDirFTPByProfile),
     NumberKey("PasywnyFTP", kMain, kModes12, Kind::kNumber, SHOPLINK_FIELD(PasywnyFTP), 1),
-    NumberKey("PortFTP", kMain, kModes12, Kind::kPort, SHOPLINK_FIELD(PortFTP), 21),
+    NumberKey("PortFTP", kMain, kModes12, Kind::kNumber, SHOPLINK_FIELD(PortFTP), 21),
     // Server set 2.
     TextKey("SerwerWWW2", kMain, kModes89, SHOPLINK_FIELD(SerwerWWW2), kWrite, PlaceholderHost("2")),
     TextKey("DirWWW2", kMain, kModes89, SHOPLINK_FIELD(DirWWW2), kWrite, Text("katalog_skryptow2/")),
@@ -288,22 +287,12 @@ void LoadText(const SettingRow& row, const char* file, int profile, ShopSettings
   if (file != nullptr && row.write_back) WriteIniText(file, row.modes.write, section, row.key, field.data());
 }
 
-// Whether a number read from the file fits its 16-bit field.
-bool Fits(Kind kind, std::int32_t value) {
-  if (kind == Kind::kPort) return value >= 0 && value <= 65535;
-  return value >= -32768 && value <= 32767;
-}
-
 void LoadNumber(const SettingRow& row, const char* file, ShopSettings* settings) {
   std::int16_t value = row.number_default;
   const char* section = SectionOf(row.file);
-  std::int32_t read = 0;
-  if (file != nullptr && ReadIniNumber(file, row.modes.read, section, row.key, &read)) {
-    // A value that does not fit is taken as not read, but the value the user
-    // entered stays in the file.
-    if (Fits(row.kind, read)) value = static_cast<std::int16_t>(static_cast<std::uint16_t>(read));
-  } else if (file != nullptr && row.write_back) {
-    WriteIniNumber(file, row.modes.write, section, row.key, row.number_default);
+  if (file != nullptr && !ReadIniNumber(file, row.modes.read, section, row.key, &value)) {
+    value = row.number_default;
+    if (row.write_back) WriteIniNumber(file, row.modes.write, section, row.key, row.number_default);
   }
   if (row.kind == Kind::kProtocol && value != 0) value = 1;
   std::memcpy(reinterpret_cast<char*>(settings) + row.offset, &value, sizeof value);

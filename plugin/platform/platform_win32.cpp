@@ -9,9 +9,7 @@
 
 namespace shoplink::platform {
 
-ModuleHandle FindLoadedModule(const char* name) {
-  return reinterpret_cast<ModuleHandle>(GetModuleHandleA(name));
-}
+ModuleHandle FindLoadedModule(const char* name) { return reinterpret_cast<ModuleHandle>(GetModuleHandleA(name)); }
 
 ProcAddress FindExportByOrdinal(ModuleHandle module, std::uint16_t ordinal) {
   FARPROC proc = GetProcAddress(static_cast<HMODULE>(module), MAKEINTRESOURCEA(ordinal));

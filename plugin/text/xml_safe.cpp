@@ -43,8 +43,8 @@ char* XmlSafeAttribute(const char* text, std::span<char> buffer) {
   std::size_t used = 0;
   for (const char* p = text; *p != '\0'; ++p) {
     const char* replacement = AttributeReplacement(static_cast<unsigned char>(*p));
-    bool fits = replacement ? Append(buffer, &used, replacement, std::strlen(replacement))
-                            : Append(buffer, &used, p, 1);
+    bool fits =
+        replacement ? Append(buffer, &used, replacement, std::strlen(replacement)) : Append(buffer, &used, p, 1);
     if (!fits) break;
   }
   buffer[used] = '\0';

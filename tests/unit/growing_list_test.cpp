@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -14,7 +15,7 @@ namespace {
 namespace text = shoplink::text;
 
 class GrowingLists : public shoplink::testing::ScratchInstallation {
- protected:
+ public:
   void TearDown() override {
     text::ReleaseList(&images_);
     text::ReleaseList(&products_);
@@ -71,29 +72,46 @@ TEST_F(GrowingLists, AProductIsDescribedOnce) {
   EXPECT_EQ(products_.count, 3);
 }
 
+// The host's FatalError ends the process, so the failure runs in a child
+// process whose transcript tells what the user saw.
 TEST_F(GrowingLists, AFailedGrowthIsReportedAndEndsTheWork) {
-  ASSERT_TRUE(text::AddDescribedProduct(&products_, "A"));
-  for (int i = 1; i < 1000; ++i) text::AddDescribedProduct(&products_, std::to_string(i).c_str());
-  ASSERT_EQ(products_.count, 1000);
-  text::DescribedProductKey* before = products_.items;
-  {
-    devhost::ScopedFailingAllocation fail(1);
-    EXPECT_FALSE(text::AddDescribedProduct(&products_, "nowy"));
+  const std::string transcript = (folder_ / "ui.jsonl").string();
+  struct Case {
+    const char* name;
+    void (*fill_and_fail)(GrowingLists*);
+  };
+  const Case cases[] = {
+      {"images",
+       [](GrowingLists* test) {
+         devhost::ScopedFailingAllocation fail(1);
+         text::AddImageUpload(&test->images_, "a.jpg", "a.jpg");
+       }},
+      {"products grown once",
+       [](GrowingLists* test) {
+         for (int i = 0; i < 1000; ++i) text::AddDescribedProduct(&test->products_, std::to_string(i).c_str());
+         devhost::ScopedFailingAllocation fail(1);
+         text::AddDescribedProduct(&test->products_, "nowy");
+       }},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EXIT(
+        {
+          devhost::Options().transcript_path = transcript;
+          c.fill_and_fail(this);
+          std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(86), "")
+        << c.name;
+    const std::string lines = ReadFile(transcript);
+    const std::size_t message = lines.find(
+        "{\"kind\":\"message\",\"title\":\"\",\"text\":\"Brak pamieci na wykonanie operacji we wtyczce "
+        "Sklep internetowy\"");
+    const std::size_t fatal = lines.find("{\"kind\":\"fatal-error\"");
+    EXPECT_NE(message, std::string::npos) << c.name << ": " << lines;
+    EXPECT_NE(fatal, std::string::npos) << c.name << ": " << lines;
+    EXPECT_LT(message, fatal) << c.name;
+    EXPECT_NE(lines.find("\"number\":1472", fatal), std::string::npos) << c.name;
   }
-  EXPECT_EQ(RecordedSinceStart("ShowMessage"), 1);
-  EXPECT_EQ(RecordedSinceStart("FatalError"), 1);
-  // The list is as it was and can still be released.
-  EXPECT_EQ(products_.items, before);
-  EXPECT_EQ(products_.capacity, 1000);
-  EXPECT_EQ(products_.count, 1000);
-
-  {
-    devhost::ScopedFailingAllocation fail(1);
-    EXPECT_FALSE(text::AddImageUpload(&images_, "a.jpg", "a.jpg"));
-  }
-  EXPECT_EQ(images_.items, nullptr);
-  EXPECT_EQ(images_.count, 0);
-  EXPECT_EQ(RecordedSinceStart("FatalError"), 2);
 }
 
 TEST_F(GrowingLists, ReleaseFreesAndEmpties) {

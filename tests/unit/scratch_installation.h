@@ -5,16 +5,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "devhost/core/host_files.h"
 #include "devhost/core/host_memory.h"
 #include "devhost/core/host_state.h"
 #include "devhost/core/installation.h"
+#include "devhost/core/ui/transcript.h"
 
 namespace shoplink::testing {
 
@@ -24,15 +25,16 @@ class ScratchInstallation : public ::testing::Test {
  protected:
   void SetUp() override {
     previous_ = std::filesystem::current_path();
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("shoplink_" + std::to_string(getpid()) + "_" + test->test_suite_name() + "_" + test->name());
+    // A short name: the settings' paths in the local directory are limited.
+    static int tests = 0;
+    folder_ =
+        std::filesystem::temp_directory_path() / ("sl" + std::to_string(getpid()) + "_" + std::to_string(++tests));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_ / devhost::kLocalDirectoryName);
     std::filesystem::current_path(folder_);
     open_files_ = devhost::OpenHostFileCount();
     live_blocks_ = devhost::LiveBlockCount();
-    recorded_ = devhost::RecordedCalls().size();
+    ui_events_ = devhost::ui::Events().size();
   }
   void TearDown() override {
     EXPECT_EQ(devhost::OpenHostFileCount(), open_files_) << "a host file was left open";
@@ -50,11 +52,11 @@ class ScratchInstallation : public ::testing::Test {
   }
   static bool Exists(const std::string& name) { return std::filesystem::exists(name); }
 
-  // Calls of `name` the host recorded since the test began.
-  long RecordedSinceStart(const std::string& name) const {
-    const auto& calls = devhost::RecordedCalls();
-    return std::count_if(calls.begin() + static_cast<long>(recorded_), calls.end(),
-                         [&](const devhost::RecordedCall& call) { return call.name == name; });
+  // The user-interface events (kind "message", "fatal-error", ...) since the
+  // test began.
+  std::vector<devhost::ui::UiEvent> UiEventsSinceStart() const {
+    const auto& events = devhost::ui::Events();
+    return {events.begin() + static_cast<long>(ui_events_), events.end()};
   }
 
   std::filesystem::path folder_;
@@ -63,7 +65,7 @@ class ScratchInstallation : public ::testing::Test {
   std::filesystem::path previous_;
   std::size_t open_files_ = 0;
   std::size_t live_blocks_ = 0;
-  std::size_t recorded_ = 0;
+  std::size_t ui_events_ = 0;
 };
 
 // True when `bytes` is well-formed UTF-8 (no overlong forms, no surrogates,

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "devhost/core/ui/transcript.h"
 #include "text/escape.h"
 #include "text/format.h"
 #include "text/host_text.h"
@@ -193,6 +194,19 @@ TEST(SplitPath, OutputsMayBeLeftOutOrSmall) {
   text::SplitPath(long_path.c_str(), long_name, extension, {}, {});
   EXPECT_EQ(std::strlen(long_name), 252u);
   EXPECT_STREQ(extension, "");
+}
+
+TEST(FormattedMessageBox, TheHostFormatsTheStatusText) {
+  const std::size_t before = devhost::ui::Events().size();
+  text::FormattedMessageBox("Komunikat", "Wysłano %d z %d plików (%s)"_host.c_str(), 0x200, 3, 10,
+                            "zdjęcia"_host.c_str());
+  shoplink::host::CloseMessageBox();
+  const auto& events = devhost::ui::Events();
+  ASSERT_GT(events.size(), before);
+  EXPECT_EQ(events[before].kind, "status");
+  EXPECT_EQ(events[before].title, "Komunikat");
+  EXPECT_EQ(events[before].text, "Wysłano 3 z 10 plików (zdjęcia)");
+  EXPECT_EQ(events[before].style, 0x200);
 }
 
 }  // namespace

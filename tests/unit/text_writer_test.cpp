@@ -76,7 +76,7 @@ TEST_F(Writer, AFailedFirstAllocationWritesNothingAndSaysNothing) {
     text::_fprintfUTF(file, "c\n");
   });
   EXPECT_EQ(bytes, "a\nc\n");
-  EXPECT_EQ(RecordedSinceStart("ShowMessage"), 0);
+  EXPECT_TRUE(UiEventsSinceStart().empty());
 }
 
 TEST_F(Writer, AFailedSecondAllocationIsReportedAndThePieceIsLeftOut) {
@@ -89,7 +89,10 @@ TEST_F(Writer, AFailedSecondAllocationIsReportedAndThePieceIsLeftOut) {
     text::_fprintfUTF(file, "c\n");
   });
   EXPECT_EQ(bytes, "a\nc\n");
-  EXPECT_EQ(RecordedSinceStart("ShowMessage"), 1);
+  const auto events = UiEventsSinceStart();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, "message");
+  EXPECT_EQ(events[0].text, "Nie udało się zająć pamięci dla zmiennej w funkcji _fprintfUTF");
 }
 
 TEST_F(Writer, APieceStopsAtTheFormattingBuffer) {

@@ -28,7 +28,7 @@ struct Outcome {
 // when the account is destroyed.
 struct FtpAccount {
   std::string host;
-  std::uint16_t port = 0;  // 0: the standard port 21
+  std::uint16_t port = 0;  // 0: the standard port (HostOptions::ftp_standard_port)
   std::string user;
   std::string password;
   std::string directory;  // where files land; "" the login directory
@@ -71,5 +71,15 @@ void FtpClose();
 // within `time_limit_ms` (0: no limit). On any failure the file is removed,
 // so that no earlier answer is taken for this one.
 Outcome HttpFetch(const std::string& url, const std::string& file_path, long time_limit_ms);
+
+}  // namespace devhost::network
+
+namespace devhost::network {
+
+// `text` with every byte that may not stand in a URL as it is (controls,
+// space, bytes from 0x80 up, and " < > \ ^ ` { | }) percent-encoded; every
+// other byte, "%" included, is kept, so an address that is already encoded
+// stays as it was.
+std::string EncodeUnsafeUrlBytes(const std::string& text);
 
 }  // namespace devhost::network

@@ -23,3 +23,24 @@ std::string DescribeAccount(const FtpAccount& account) {
 }
 
 }  // namespace devhost::network
+
+namespace devhost::network {
+
+std::string EncodeUnsafeUrlBytes(const std::string& text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  static const std::string kUnsafe = "\"<>\\^`{|}";
+  std::string encoded;
+  for (char byte : text) {
+    unsigned char c = static_cast<unsigned char>(byte);
+    if (c <= 0x20 || c >= 0x7F || kUnsafe.find(byte) != std::string::npos) {
+      encoded.push_back('%');
+      encoded.push_back(kHex[c >> 4]);
+      encoded.push_back(kHex[c & 0x0F]);
+    } else {
+      encoded.push_back(byte);
+    }
+  }
+  return encoded;
+}
+
+}  // namespace devhost::network

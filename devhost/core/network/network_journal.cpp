@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "devhost/core/ui/transcript.h"
+
 namespace devhost::network {
 namespace {
 
@@ -14,9 +16,11 @@ std::vector<NetworkEvent>& Events() {
 }  // namespace
 
 void NoteNetworkEvent(NetworkEvent event) {
+  // Whatever a server or a name may echo, no known secret is kept.
+  event.target = ui::MaskSecrets(event.target);
+  event.reason = ui::MaskSecrets(event.reason);
   if (!event.ok) {
-    std::fprintf(stderr, "devhost: %s %s: %s\n", event.operation.c_str(), event.target.c_str(),
-                 event.reason.c_str());
+    std::fprintf(stderr, "devhost: %s %s: %s\n", event.operation.c_str(), event.target.c_str(), event.reason.c_str());
   }
   Events().push_back(std::move(event));
 }

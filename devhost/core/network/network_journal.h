@@ -12,7 +12,7 @@ struct NetworkEvent {
   std::string operation;  // "FtpConnect", "FtpPutFile", "HttpGetToFile", ...
   std::string target;     // account, file or URL, secrets masked
   bool ok = true;
-  std::string reason;     // why it failed; empty when ok
+  std::string reason;  // why it failed; empty when ok
 };
 
 void NoteNetworkEvent(NetworkEvent event);

@@ -40,20 +40,22 @@ struct IndexDefinition {
 };
 
 constexpr IndexDefinition kIndexes[] = {
-    {4, kProductTable},           // products of a warehouse
-    {19, kCategoryTable},         // categories
-    {154, kUnitConversionTable},  // sale units
-    {845, kSizeChartTable},       // size features
-    {869, kSubstituteTable},      // substitutes
-    {829, kPromotionTable},       // promotional prices
-    {198, kCustomerTable},        // buyers
-    {6, kCustomerTable},          // suppliers
-    {821, kIndividualPriceTable}, // individual prices
+    {4, kProductTable},            // products of a warehouse
+    {19, kCategoryTable},          // categories
+    {154, kUnitConversionTable},   // sale units
+    {845, kSizeChartTable},        // size features
+    {869, kSubstituteTable},       // substitutes
+    {829, kPromotionTable},        // promotional prices
+    {198, kCustomerTable},         // buyers
+    {6, kCustomerTable},           // suppliers
+    {821, kIndividualPriceTable},  // individual prices
     {kProductFieldOwner, kExtraFieldTable},
     {kCustomerFieldOwner, kExtraFieldTable},
 };
 
-auto ProductKey(const StoredRecord& r) { return std::make_tuple(r.sub_number, Read<std::uint16_t>(r, offsets::kProductNumber)); }
+auto ProductKey(const StoredRecord& r) {
+  return std::make_tuple(r.sub_number, Read<std::uint16_t>(r, offsets::kProductNumber));
+}
 
 }  // namespace
 
@@ -153,12 +155,13 @@ bool SelectRecords(const Store& store, int index, const IndexKey& key, std::vect
                                  Read<std::uint16_t>(r, offsets::kPromotionProductNumber));
         };
         if (key_of(a) != key_of(b)) return key_of(a) < key_of(b);
-        return CompareText(TextAt(a, offsets::kPromotionFirstDay, 9), TextAt(b, offsets::kPromotionFirstDay, 9)) <
-               0;
+        return CompareText(TextAt(a, offsets::kPromotionFirstDay, 9), TextAt(b, offsets::kPromotionFirstDay, 9)) < 0;
       };
       break;
     case 198:
-      filter = [](const StoredRecord& r) { return (Read<std::int16_t>(r, offsets::kCustomerKind) & kCustomerBuyer) != 0; };
+      filter = [](const StoredRecord& r) {
+        return (Read<std::int16_t>(r, offsets::kCustomerKind) & kCustomerBuyer) != 0;
+      };
       less = [](const StoredRecord& a, const StoredRecord& b) {
         int order = CompareText(TextAt(a, offsets::kCustomerSymbol, 17), TextAt(b, offsets::kCustomerSymbol, 17));
         if (order != 0) return order < 0;

@@ -11,9 +11,7 @@ constexpr FieldLayout Text(const char* name, std::uint16_t offset, std::uint16_t
   return Field(name, offset, width, FieldKind::kText);
 }
 constexpr FieldLayout I16(const char* name, std::uint16_t offset) { return Field(name, offset, 2, FieldKind::kInt16); }
-constexpr FieldLayout U16(const char* name, std::uint16_t offset) {
-  return Field(name, offset, 2, FieldKind::kUInt16);
-}
+constexpr FieldLayout U16(const char* name, std::uint16_t offset) { return Field(name, offset, 2, FieldKind::kUInt16); }
 constexpr FieldLayout I32(const char* name, std::uint16_t offset) { return Field(name, offset, 4, FieldKind::kInt32); }
 // Quantities in thousandths, factors in ten-thousandths.
 constexpr FieldLayout Fixed32(const char* name, std::uint16_t offset, std::uint32_t scale) {
@@ -57,9 +55,9 @@ constexpr NamedValue kProductFlags[] = {
 };
 
 constexpr NamedValue kExtraTypes[] = {
-    {"tekstowy", 0}, {"e-mail", 1}, {"www", 2},    {"plik", 3},   {"grafika", 4},
-    {"kwota", 5},    {"ilość", 6},  {"data", 7},   {"flaga", 8},  {"towar", 9},
-    {"termin", 10},  {"liczba całkowita", 11},     {"ciąg bitów", 12}, {"binarny", 13},
+    {"tekstowy", 0},    {"e-mail", 1},   {"www", 2},   {"plik", 3},  {"grafika", 4}, {"kwota", 5},
+    {"ilość", 6},       {"data", 7},     {"flaga", 8}, {"towar", 9}, {"termin", 10}, {"liczba całkowita", 11},
+    {"ciąg bitów", 12}, {"binarny", 13},
 };
 
 constexpr NamedValue kOwnerTables[] = {{"product", kProductFieldOwner}, {"customer", kCustomerFieldOwner}};
@@ -136,12 +134,8 @@ static_assert(FitsRecord(kCategoryFields, kCategoryRecordSize));
 
 // UnitConversionTable (117).
 constexpr FieldLayout kUnitFields[] = {
-    Text("symbol", 0, 17),
-    Fixed32("multiplier", 17, 1000),
-    Fixed64("net_price", 42),
-    Fixed64("gross_price", 50),
-    I16("product_warehouse", 140),
-    U16("product_number", 142),
+    Text("symbol", 0, 17),      Fixed32("multiplier", 17, 1000), Fixed64("net_price", 42),
+    Fixed64("gross_price", 50), I16("product_warehouse", 140),   U16("product_number", 142),
 };
 static_assert(FitsRecord(kUnitFields, kUnitConversionRecordSize));
 
@@ -165,17 +159,9 @@ static_assert(FitsRecord(kSubstituteFields, kSubstituteRecordSize));
 
 // PromotionTable (247).
 constexpr FieldLayout kPromotionFields[] = {
-    Text("name", 2, 121),
-    Text("symbol", 123, 17),
-    Fixed64("net_after", 170),
-    Fixed64("gross_after", 178),
-    I16("price_number", 186),
-    Fixed64("net_before", 188),
-    Fixed64("gross_before", 196),
-    Date("first_day", 204),
-    Date("last_day", 213),
-    U16("number", 719),
-    I16("warehouse", 721),
+    Text("name", 2, 121),     Text("symbol", 123, 17),    Fixed64("net_after", 170),    Fixed64("gross_after", 178),
+    I16("price_number", 186), Fixed64("net_before", 188), Fixed64("gross_before", 196), Date("first_day", 204),
+    Date("last_day", 213),    U16("number", 719),         I16("warehouse", 721),
 };
 static_assert(FitsRecord(kPromotionFields, kPromotionRecordSize));
 
@@ -203,26 +189,19 @@ static_assert(FitsRecord(kCustomerFields, kCustomerRecordSize));
 
 // IndividualPriceTable (243).
 constexpr FieldLayout kIndividualPriceFields[] = {
-    Text("customer_symbol", 2, 17),
-    Text("product_symbol", 292, 17),
-    Fixed64("net_price", 448),
-    Fixed64("gross_price", 456),
-    I16("vat_rate", 464),
-    Date("first_day", 466),
-    Date("last_day", 475),
-    U16("product_number", 1011),
-    I16("product_warehouse", 1013),
-    I32("customer_number", 1015),
+    Text("customer_symbol", 2, 17), Text("product_symbol", 292, 17),
+    Fixed64("net_price", 448),      Fixed64("gross_price", 456),
+    I16("vat_rate", 464),           Date("first_day", 466),
+    Date("last_day", 475),          U16("product_number", 1011),
+    I16("product_warehouse", 1013), I32("customer_number", 1015),
 };
 static_assert(FitsRecord(kIndividualPriceFields, kIndividualPriceRecordSize));
 
 constexpr TableLayout kTables[] = {
-    {kProductTable, "products", "products.txt", "product", kProductRecordSize, kProductFields, "warehouse",
-     "symbol"},
-    {kExtraFieldTable, "additional fields", "extra_fields.txt", "field", kExtraFieldRecordSize, kExtraFields,
-     nullptr, "name"},
-    {kCategoryTable, "categories", "categories.txt", "category", kCategoryRecordSize, kCategoryFields, nullptr,
+    {kProductTable, "products", "products.txt", "product", kProductRecordSize, kProductFields, "warehouse", "symbol"},
+    {kExtraFieldTable, "additional fields", "extra_fields.txt", "field", kExtraFieldRecordSize, kExtraFields, nullptr,
      "name"},
+    {kCategoryTable, "categories", "categories.txt", "category", kCategoryRecordSize, kCategoryFields, nullptr, "name"},
     {kUnitConversionTable, "sale units", "units.txt", "unit", kUnitConversionRecordSize, kUnitFields, nullptr,
      "symbol"},
     {kSizeChartTable, "size chart", "size_chart.txt", "feature", kSizeChartRecordSize, kSizeChartFields, nullptr,
@@ -231,14 +210,13 @@ constexpr TableLayout kTables[] = {
      nullptr, nullptr},
     {kPromotionTable, "promotions", "promotions.txt", "promotion", kPromotionRecordSize, kPromotionFields, nullptr,
      "symbol"},
-    {kCustomerTable, "customers", "customers.txt", "customer", kCustomerRecordSize, kCustomerFields, nullptr,
-     "symbol"},
+    {kCustomerTable, "customers", "customers.txt", "customer", kCustomerRecordSize, kCustomerFields, nullptr, "symbol"},
     {kIndividualPriceTable, "individual prices", "individual_prices.txt", "price", kIndividualPriceRecordSize,
      kIndividualPriceFields, nullptr, "product_symbol"},
 };
 
-constexpr TableLayout kCardEntries = {
-    kProductCardTable, "stock card", "", "entry", kCardEntryRecordSize, kCardEntryFields, nullptr, "document"};
+constexpr TableLayout kCardEntries = {kProductCardTable,    "stock card",     "",      "entry",
+                                      kCardEntryRecordSize, kCardEntryFields, nullptr, "document"};
 
 }  // namespace
 

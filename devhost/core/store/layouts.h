@@ -33,22 +33,22 @@ struct NamedValue {
 };
 
 struct FieldLayout {
-  const char* name;        // the key in the store files
-  std::uint16_t offset;    // of the first element
-  std::uint16_t width;     // bytes of one element
+  const char* name;      // the key in the store files
+  std::uint16_t offset;  // of the first element
+  std::uint16_t width;   // bytes of one element
   FieldKind kind;
-  std::uint32_t scale;     // kFixed32, kFixed64
-  std::uint8_t count;      // elements; more than 1: keys "name.N"
+  std::uint32_t scale;       // kFixed32, kFixed64
+  std::uint8_t count;        // elements; more than 1: keys "name.N"
   std::uint8_t first_index;  // N of the first element
-  std::uint16_t stride;    // bytes from one element to the next
+  std::uint16_t stride;      // bytes from one element to the next
   std::span<const NamedValue> names;
 };
 
 struct TableLayout {
-  int number;               // the host's table number
-  const char* name;         // in messages: "products"
-  const char* file;         // in the store folder: "products.txt"
-  const char* section;      // the record header in the file: "[product]"
+  int number;           // the host's table number
+  const char* name;     // in messages: "products"
+  const char* file;     // in the store folder: "products.txt"
+  const char* section;  // the record header in the file: "[product]"
   std::uint16_t record_size;
   std::span<const FieldLayout> fields;
   // The key of the record's sub-number in the files (the warehouse of a

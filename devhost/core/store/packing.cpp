@@ -35,8 +35,7 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 // A decimal (or 0x hexadecimal) integer within [minimum, maximum].
-bool ParseInteger(std::string_view text, long long minimum, long long maximum, long long* value,
-                  std::string* problem) {
+bool ParseInteger(std::string_view text, long long minimum, long long maximum, long long* value, std::string* problem) {
   std::string_view digits = text;
   bool negative = false;
   if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
@@ -51,7 +50,9 @@ bool ParseInteger(std::string_view text, long long minimum, long long maximum, l
   unsigned long long magnitude = 0;
   bool ok = !digits.empty() && digits.size() <= 18;
   for (char c : digits) {
-    int digit = c >= '0' && c <= '9' ? c - '0' : base == 16 && Lower(c) >= 'a' && Lower(c) <= 'f' ? Lower(c) - 'a' + 10 : -1;
+    int digit = c >= '0' && c <= '9'                               ? c - '0'
+                : base == 16 && Lower(c) >= 'a' && Lower(c) <= 'f' ? Lower(c) - 'a' + 10
+                                                                   : -1;
     if (digit < 0) ok = false;
     magnitude = magnitude * base + (digit < 0 ? 0 : digit);
   }
@@ -61,8 +62,8 @@ bool ParseInteger(std::string_view text, long long minimum, long long maximum, l
   }
   long long result = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
   if (result < minimum || result > maximum) {
-    *problem = std::string(text) + " is out of range (" + std::to_string(minimum) + " to " + std::to_string(maximum) +
-               ")";
+    *problem =
+        std::string(text) + " is out of range (" + std::to_string(minimum) + " to " + std::to_string(maximum) + ")";
     return false;
   }
   *value = result;
@@ -146,8 +147,7 @@ bool PackText(const FieldLayout& field, std::string_view value, unsigned char* a
   if (!ToHostText(value, &host, problem)) return false;
   std::size_t room = terminated ? field.width - 1u : field.width;
   if (host.size() > room) {
-    *problem = std::to_string(host.size()) + " characters do not fit: the field holds at most " +
-               std::to_string(room);
+    *problem = std::to_string(host.size()) + " characters do not fit: the field holds at most " + std::to_string(room);
     return false;
   }
   std::memset(at, 0, field.width);
@@ -266,10 +266,9 @@ bool PackTerm(std::string_view value, unsigned char* at, std::string* problem) {
     static constexpr struct {
       const char* word;
       int kind;
-    } kWords[] = {{"rok", 0},      {"lata", 0},    {"lat", 0},        {"year", 0},     {"years", 0},
-                  {"mies.", 1},    {"mies", 1},    {"miesiąc", 1},    {"miesiące", 1}, {"miesięcy", 1},
-                  {"month", 1},    {"months", 1},  {"dni", 2},        {"dzień", 2},    {"day", 2},
-                  {"days", 2}};
+    } kWords[] = {{"rok", 0},  {"lata", 0},    {"lat", 0},      {"year", 0},     {"years", 0}, {"mies.", 1},
+                  {"mies", 1}, {"miesiąc", 1}, {"miesiące", 1}, {"miesięcy", 1}, {"month", 1}, {"months", 1},
+                  {"dni", 2},  {"dzień", 2},   {"day", 2},      {"days", 2}};
     kind = -1;
     for (const auto& entry : kWords) {
       if (SameName(entry.word, word)) kind = entry.kind;
@@ -316,8 +315,10 @@ bool PackExtraValue(const FieldLayout& field, std::string_view value, unsigned c
     case kDateType:
       return PackHostDate(value, reinterpret_cast<char*>(at), problem);
     case kFlag:
-      if (SameName(value, "tak")) number = 1;
-      else if (!SameName(value, "nie") && !ParseInteger(value, INT32_MIN, INT32_MAX, &number, problem)) return false;
+      if (SameName(value, "tak"))
+        number = 1;
+      else if (!SameName(value, "nie") && !ParseInteger(value, INT32_MIN, INT32_MAX, &number, problem))
+        return false;
       Put<std::int32_t>(at, static_cast<std::int32_t>(number));
       return true;
     case kTerm:
@@ -386,8 +387,8 @@ bool ToHostText(std::string_view utf8, std::string* host, std::string* problem) 
     if (UnicodeToMazovia(character) < 0) {
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
-      *problem = "the character " + std::string(utf8.substr(i, length)) + " (" + code +
-                 ") has no place in the host code page";
+      *problem =
+          "the character " + std::string(utf8.substr(i, length)) + " (" + code + ") has no place in the host code page";
       return false;
     }
     i += length;

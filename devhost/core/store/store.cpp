@@ -75,8 +75,8 @@ std::string RecordLabel(const TableLayout& layout, const Block& block) {
 }
 
 std::string Where(const TableLayout& layout, const Block& block, const std::string& file, int line) {
-  return file + ":" + std::to_string(line) + ": " + layout.name + " (table " + std::to_string(layout.number) +
-         "), " + RecordLabel(layout, block);
+  return file + ":" + std::to_string(line) + ": " + layout.name + " (table " + std::to_string(layout.number) + "), " +
+         RecordLabel(layout, block);
 }
 
 bool ParseNumber(const std::string& text, long long minimum, long long maximum, long long* value) {
@@ -111,8 +111,7 @@ bool HostName(const std::string& value, std::size_t limit, const std::string& wh
     return false;
   }
   if (host->size() > limit) {
-    *error = where + ": " + std::to_string(host->size()) + " characters do not fit: at most " +
-             std::to_string(limit);
+    *error = where + ": " + std::to_string(host->size()) + " characters do not fit: at most " + std::to_string(limit);
     return false;
   }
   return true;

@@ -103,8 +103,7 @@ class Store {
                   std::string* error);
 
   // The path of a product's stock card file (which may not exist).
-  std::string CardFilePath(int warehouse, int product, const std::string& prefix,
-                           const std::string& extension) const;
+  std::string CardFilePath(int warehouse, int product, const std::string& prefix, const std::string& extension) const;
 
  private:
   bool LoadFile(const std::string& name, const std::string& text, std::string* error);

@@ -1,0 +1,30 @@
+// The kontrahent element, the one form in which a customer reaches the shop,
+// and the customer section of the catalogue.
+#pragma once
+
+#include <cstdint>
+
+#include "frame/host_types.h"
+
+namespace shoplink::catalog {
+
+// Writes the kontrahent element of every customer with a number: first the
+// customers of index 198 (buyers), then those of index 6 (suppliers), each
+// in its index's order. The two scans are not merged: a customer both
+// indexes yield is written twice. Each record is cleaned in place in the
+// host's record buffer. Returns the number of elements written. The caller
+// writes the section's tags.
+int WriteCustomers(host::HostFile* document);
+
+// Writes one complete kontrahent element for a customer record of host
+// table 35 (1536 bytes). The address is split (SplitHouseNumber) as stored;
+// then the record's texts are cleaned in place (BlankMarkup: trimmed, markup
+// characters, backslashes and line ends become spaces) right before each is
+// written, so a caller whose record must stay unchanged hands over a copy.
+// The tax number and the payment form's text are written as stored, except
+// that a quote, less-than sign or ampersand in them is written as an entity;
+// control bytes XML cannot carry are left out of every text. Installation
+// profiles 47, 48, 66, 67 and 69 add the customer's additional fields.
+void WriteCustomer(unsigned char* record, host::HostFile* document);
+
+}  // namespace shoplink::catalog

@@ -1,0 +1,290 @@
+// The store's files packed into the host's records: fields at their offsets,
+// natural units to fixed point, UTF-8 to the host code page, refusals that
+// name the table, the record and the field, and the way back.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "devhost/core/store/layouts.h"
+#include "devhost/core/store/store.h"
+#include "devhost/core/store/text_format.h"
+
+namespace {
+
+using devhost::store::Store;
+
+std::unique_ptr<Store> Load(const std::string& file, const std::string& text, std::string* error) {
+  return Store::FromTexts({{file, text}}, "store", error);
+}
+
+template <typename T>
+T At(const std::vector<unsigned char>& bytes, std::size_t offset) {
+  T value;
+  std::memcpy(&value, bytes.data() + offset, sizeof value);
+  return value;
+}
+
+std::string TextAt(const std::vector<unsigned char>& bytes, std::size_t offset, std::size_t width) {
+  const char* text = reinterpret_cast<const char*>(bytes.data() + offset);
+  return std::string(text, strnlen(text, width));
+}
+
+constexpr const char* kProduct = R"(# a product
+[product]
+warehouse = 1
+number = 42
+symbol = KAW-001
+name = Kawa ziarnista łagodna
+unit = kg
+stock = 12.5
+min_stock = -0,25
+vat_rate = 23
+purchase_net = 48
+net_price.1 = 69.99
+net_price.10 = 0.0001
+gross_price.5 = 86.09
+group = 7
+category = -3
+conv_unit = litr
+conv_factor = 0.5
+flags = web promotion 0x2
+change_date = 2024-03-05
+pack_quantity = 6
+description = "  opis z odstępem i \"cudzysłowem\"\t"
+)";
+
+TEST(StorePacking, ProductFieldsLandAtTheirOffsets) {
+  std::string error;
+  auto store = Load("products.txt", kProduct, &error);
+  ASSERT_TRUE(store) << error;
+  const auto& records = store->table(49)->records;
+  ASSERT_EQ(records.size(), 1u);
+  const std::vector<unsigned char>& r = records[0].bytes;
+  ASSERT_EQ(r.size(), 1024u);
+  EXPECT_EQ(records[0].sub_number, 1);
+  // The Polish letter is the host code page's byte (Mazovia 0x92 for ł).
+  EXPECT_EQ(TextAt(r, 2, 121),
+            "Kawa ziarnista \x92"
+            "agodna");
+  EXPECT_EQ(TextAt(r, 123, 17), "KAW-001");
+  EXPECT_EQ(TextAt(r, 157, 18), "kg");
+  EXPECT_EQ(At<std::int32_t>(r, 175), 12500);
+  EXPECT_EQ(At<std::int32_t>(r, 449), -250);
+  EXPECT_EQ(At<std::int32_t>(r, 227), 23);
+  EXPECT_EQ(At<double>(r, 231), 480000.0);
+  EXPECT_EQ(At<double>(r, 247), 699900.0);
+  EXPECT_EQ(At<double>(r, 247 + 8 * 9), 1.0);
+  EXPECT_EQ(At<double>(r, 327 + 8 * 4), 860900.0);
+  EXPECT_EQ(At<std::int16_t>(r, 524), 7);
+  EXPECT_EQ(At<std::int16_t>(r, 526), -3);
+  // Four bytes used in full: no terminator.
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.data() + 554), 4), "litr");
+  EXPECT_EQ(At<std::int32_t>(r, 558), 5000);
+  EXPECT_EQ(At<std::uint32_t>(r, 562), 0x40u | 0x1000000u | 0x2u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.data() + 1013), 9), std::string("20240305\0", 9));
+  EXPECT_EQ(At<std::int32_t>(r, 1009), 6000);
+  EXPECT_EQ(At<std::uint16_t>(r, 1022), 42);
+  EXPECT_EQ(TextAt(r, 606, 103), "  opis z odst\x91pem i \"cudzys\x92owem\"\t");
+}
+
+TEST(StorePacking, RecordsWriteBackToTheSameBytes) {
+  std::string error;
+  auto store = Load("products.txt", kProduct, &error);
+  ASSERT_TRUE(store) << error;
+  std::string saved = devhost::store::FormatTable(*store->table(49));
+  auto again = Load("products.txt", saved, &error);
+  ASSERT_TRUE(again) << error << "\n" << saved;
+  EXPECT_EQ(again->table(49)->records[0].bytes, store->table(49)->records[0].bytes);
+  EXPECT_EQ(again->table(49)->records[0].sub_number, 1);
+  EXPECT_NE(saved.find("stock = 12.5\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("net_price.1 = 69.99\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("flags = web promotion 0x2\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("change_date = 2024-03-05\n"), std::string::npos) << saved;
+}
+
+// Every refusal names the file and line, the table, the record and the
+// field, and nothing is cut to fit.
+TEST(StorePacking, RefusesWhatDoesNotFitWithAClearMessage) {
+  const std::string name120(120, 'x');
+  struct Case {
+    const char* what;
+    std::string field_line;
+    const char* expected;
+  } cases[] = {
+      {"name one character too long", "name = " + name120 + "y",
+       "121 characters do not fit: the field holds at most 120"},
+      {"Polish letters count as one character each", "index_code = ŻÓŁĆŻÓŁĆŻÓŁĆŻÓŁĆŻ", "17 characters do not fit"},
+      {"conv_unit of five characters", "conv_unit = litry", "5 characters do not fit: the field holds at most 4"},
+      {"a character the host code page lacks", "name = Kawa €", "has no place in the host code page"},
+      {"too many decimals for a quantity", "stock = 1.2345", "more than 3 decimals"},
+      {"too many decimals for a price", "net_price.2 = 1.23456", "more than 4 decimals"},
+      {"not a number", "stock = dużo", "is not a number"},
+      {"a date that does not exist", "change_date = 2023-02-29", "is not a calendar date"},
+      {"a date in another form", "change_date = 05.03.2024", "YYYY-MM-DD"},
+      {"an unknown flag", "flags = web hidden", "\"hidden\" is none of inactive web"},
+      {"a 16-bit number out of range", "group = 40000", "out of range"},
+      {"an element past the array", "net_price.11 = 1", "no field \"net_price.11\""},
+      {"an unknown field", "colour = 3", "no field \"colour\""},
+  };
+  for (const Case& c : cases) {
+    std::string text = "[product]\nsymbol = KAW-001\n" + c.field_line + "\n";
+    std::string error;
+    EXPECT_FALSE(Load("products.txt", text, &error)) << c.what;
+    EXPECT_NE(error.find("store/products.txt:3: products (table 49), record \"KAW-001\" (line 1)"), std::string::npos)
+        << c.what << ": " << error;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
+  }
+  std::string error;
+  EXPECT_TRUE(Load("products.txt", "[product]\nname = " + name120 + "\n", &error)) << error;
+}
+
+TEST(StorePacking, RefusesMalformedFiles) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {"symbol = A\n", "products.txt:1: \"key = value\" before the first [section]"},
+      {"[product]\nsymbol A\n", "products.txt:2: expected \"key = value\""},
+      {"[product]\nname = \"open\n", "no closing quote"},
+      {"[product]\nname = \"a\\q\"\n", "unknown escape \\q"},
+      {"[product]\nname = \"\\x80\"\n", "\\x takes two hexadecimal digits from 00 to 7F"},
+      {"[product]\nsymbol = A\nsymbol = B\n", "field \"symbol\" is given twice"},
+      {"[customer]\nsymbol = A\n", "products are [product] records, not [customer]"},
+      {"[product]\nwarehouse = -1\n", "field \"warehouse\": \"-1\" is not a number from 0 to 32767"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(Load("products.txt", c.text, &error)) << c.text;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << c.text << " -> " << error;
+  }
+}
+
+TEST(StorePacking, QuotedValuesCarryControlBytesAndReadBackUnchanged) {
+  // What the plug-in must survive: markup characters, "]]>" and control bytes.
+  const std::string hostile = "a\"b<c>&d]]>e\x01\x1F\t\n'\\";
+  std::string line = devhost::store::FormatEntry("name", hostile);
+  std::string error;
+  auto store = Load("products.txt", "[product]\n" + line, &error);
+  ASSERT_TRUE(store) << error << line;
+  EXPECT_EQ(TextAt(store->table(49)->records[0].bytes, 2, 121), hostile);
+  EXPECT_EQ(line, "name = \"a\\\"b<c>&d]]>e\\x01\\x1F\\t\\n'\\\\\"\n");
+}
+
+TEST(StorePacking, ProductsWithoutNumberTakeTheNextFreeNumberOfTheirWarehouse) {
+  std::string error;
+  auto store = Load("products.txt",
+                    "[product]\nwarehouse = 1\nnumber = 7\n"
+                    "[product]\nwarehouse = 1\n"
+                    "[product]\nwarehouse = 2\n"
+                    "[product]\nwarehouse = 1\nnumber = 0\n",
+                    &error);
+  ASSERT_TRUE(store) << error;
+  const auto& records = store->table(49)->records;
+  EXPECT_EQ(At<std::uint16_t>(records[0].bytes, 1022), 7);
+  EXPECT_EQ(At<std::uint16_t>(records[1].bytes, 1022), 8);
+  EXPECT_EQ(At<std::uint16_t>(records[2].bytes, 1022), 1);
+  EXPECT_EQ(At<std::uint16_t>(records[3].bytes, 1022), 0) << "an explicit 0 stays an empty record";
+}
+
+// Additional fields keep their value as their data type says.
+TEST(StorePacking, AdditionalFieldValuesByDataType) {
+  struct Case {
+    const char* type;
+    const char* value;
+    std::vector<unsigned char> expected;  // the first bytes at offset 103
+  } cases[] = {
+      {"tekstowy", "Zółw", {'Z', 0xA2, 0x92, 'w', 0}},
+      {"kwota", "1.2345", {}},
+      {"ilość", "1.234", {0x34, 0x30, 0, 0}},
+      {"data", "2024-03-05", {'2', '0', '2', '4', '0', '3', '0', '5', 0}},
+      {"flaga", "tak", {1, 0, 0, 0}},
+      {"flaga", "nie", {0, 0, 0, 0}},
+      {"termin", "2 lata", {0, 0, 2, 0}},
+      {"termin", "6 mies.", {1, 0, 6, 0}},
+      {"termin", "14 dni", {2, 0, 14, 0}},
+      {"termin", "3:5", {3, 0, 5, 0}},
+      {"liczba całkowita", "-2", {0xFE, 0xFF}},
+      {"20", "jako tekst", {'j', 'a', 'k', 'o'}},
+  };
+  for (const Case& c : cases) {
+    std::string text =
+        std::string("[field]\nowner_number = 5\nname = x\ndata_type = ") + c.type + "\nvalue = " + c.value + "\n";
+    std::string error;
+    auto store = Load("extra_fields.txt", text, &error);
+    ASSERT_TRUE(store) << c.type << ": " << error;
+    const auto& r = store->table(227)->records[0].bytes;
+    ASSERT_EQ(r.size(), 2048u);
+    EXPECT_EQ(At<std::int16_t>(r, 49), 433) << "a product's field unless said otherwise";
+    if (std::string(c.type) == "kwota") {
+      EXPECT_EQ(At<double>(r, 103), 12345.0);
+    } else {
+      EXPECT_EQ(std::vector<unsigned char>(r.begin() + 103, r.begin() + 103 + c.expected.size()), c.expected)
+          << c.type << " " << c.value;
+    }
+    // And back to the same text.
+    std::string saved = devhost::store::FormatTable(*store->table(227));
+    EXPECT_NE(saved.find(std::string("value = ") + c.value + "\n"), std::string::npos) << saved;
+  }
+}
+
+TEST(StorePacking, CustomersAndCategories) {
+  std::string error;
+  auto store = Store::FromTexts({{"customers.txt",
+                                  "[customer]\nnumber = 70000\nsymbol = KLI\naddress = ul. Długa 5\n"
+                                  "discount = 12.5\nbalance_limit = 1500\nquantity1 = 2.6\npayer = 3\n"
+                                  "[customer]\nkind = supplier\nnumber = 2\n"},
+                                 {"categories.txt", "[category]\nname = Kawa\ncode = 5.3\nid = 12\n"}},
+                                "store", &error);
+  ASSERT_TRUE(store) << error;
+  const auto& c = store->table(35)->records[0].bytes;
+  ASSERT_EQ(c.size(), 1536u);
+  EXPECT_EQ(At<std::int16_t>(c, 0), 1) << "a buyer unless said otherwise";
+  EXPECT_EQ(At<std::int16_t>(store->table(35)->records[1].bytes, 0), 2);
+  EXPECT_EQ(At<std::int32_t>(c, 1532), 70000);
+  EXPECT_EQ(At<std::int32_t>(c, 225), 12500);
+  EXPECT_EQ(At<double>(c, 367), 15000000.0);
+  EXPECT_EQ(At<std::int32_t>(c, 631), 2600);
+  EXPECT_EQ(At<std::int16_t>(c, 655), 3);
+  const auto& k = store->table(96)->records[0].bytes;
+  EXPECT_EQ(At<std::int16_t>(k, 121), 5);
+  EXPECT_EQ(At<std::int16_t>(k, 123), 3);
+  EXPECT_EQ(At<std::int16_t>(k, 125), 0);
+  EXPECT_EQ(At<std::int16_t>(k, 131), 12);
+}
+
+TEST(StoreDictionaries, NumberAndTextKeysAndTheDerivedDictionaries) {
+  std::string error;
+  auto store =
+      Store::FromTexts({{"dictionaries.txt",
+                         "[dictionary 83 VAT]\n23 = 23\n-1 = zw\n[dictionary 123 Jednostki]\nkg = kilogram\n"
+                         "litr = litr\n[dictionary 103 Kategorie]\n12 = Własna nazwa\n"},
+                        {"categories.txt",
+                         "[category]\nname = Kawa\ncode = 5\nid = 12\n[category]\nname = Herbata\ncode = 6\nid = 13\n"},
+                        {"groups.txt", "[group]\nnumber = 4\nname = Słodycze\n"}},
+                       "store", &error);
+  ASSERT_TRUE(store) << error;
+  std::int32_t vat = 23;
+  std::int16_t exempt = -1, twelve = 12, thirteen = 13, four = 4, missing = 99;
+  ASSERT_TRUE(store->DictionaryText(83, &vat));
+  EXPECT_EQ(*store->DictionaryText(83, &vat), "23");
+  EXPECT_EQ(*store->DictionaryText(83, &exempt), "zw");
+  EXPECT_EQ(store->DictionaryText(83, &missing), nullptr);
+  EXPECT_EQ(*store->DictionaryText(123, "kg\0\0"), "kilogram");
+  EXPECT_EQ(*store->DictionaryText(123, "litr"), "litr") << "a key of four characters has no terminator";
+  EXPECT_EQ(*store->DictionaryText(103, &twelve),
+            "W\x92"
+            "asna nazwa")
+      << "an entry of the file wins";
+  EXPECT_EQ(*store->DictionaryText(103, &thirteen), "Herbata") << "category names are dictionary 103";
+  EXPECT_EQ(*store->DictionaryText(127, &four), "S\x92odycze") << "group names are dictionary 127";
+  EXPECT_EQ(store->DictionaryText(151, &four), nullptr);
+
+  EXPECT_FALSE(Store::FromTexts({{"dictionaries.txt", "[dictionary 123]\nkilo = x\nkilog = y\n"}}, "store", &error));
+  EXPECT_NE(error.find("dictionaries.txt:3: dictionary 123, entry \"kilog\""), std::string::npos) << error;
+  EXPECT_FALSE(Store::FromTexts({{"groups.txt", "[group]\nnumber = 1\nname = " + std::string(31, 'g') + "\n"}}, "store",
+                                &error));
+  EXPECT_NE(error.find("31 characters do not fit: at most 30"), std::string::npos) << error;
+}
+
+}  // namespace
