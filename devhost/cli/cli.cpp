@@ -1,5 +1,7 @@
 #include "devhost/cli/cli.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +21,7 @@ const Command kCommands[] = {
      "create an installation with a generated catalogue in DIR", RunCreateCatalogue},
     {"bind", "bind", "load the plug-in and show what it bound", RunBind},
     {"attach", "attach", "attach the plug-in, show what it installed, detach it", RunAttach},
-    {"diagnose", "diagnose", "attach, show the plug-in's attach diagnosis, detach", RunDiagnose},
+    {"diagnose", "diagnose [--before-attach]", "attach, show the plug-in's attach diagnosis, detach", RunDiagnose},
     {"menu", "menu", "attach and show the plug-in's menu; run items by hot key (stdin)", RunMenu},
 };
 
@@ -92,6 +94,7 @@ int RunDevhost(int argc, char** argv) {
   CommandContext context;
   context.plugin_path = DefaultPluginPath(argv[0]);
   HostOptions& options = Options();
+  options.interactive = isatty(STDIN_FILENO) != 0;
   int index = 1;
   for (; index < argc; ++index) {
     const char* argument = argv[index];

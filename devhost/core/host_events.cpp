@@ -9,7 +9,7 @@ namespace {
 
 i32 SHOPLINK_HOSTCALL HostOwnHandler(i32 first, i32 second) {
   HostEventCalls().push_back({kPluginHostEvent, first, second});
-  return 0;
+  return kHostHandlerResult;
 }
 
 struct Registration {
@@ -41,12 +41,23 @@ EventHandler* HookEvent(int event, EventHandler handler) {
   return previous == Previous::kNone ? nullptr : &registration.replaced;
 }
 
+std::vector<int>& UnhookedEvents() {
+  static std::vector<int> events;
+  return events;
+}
+
 void UnhookEvent(int event) {
+  UnhookedEvents().push_back(event);
   Registration& registration = Registrations()[event];
   if (!registration.hooked) return;
   registration.current = registration.replaced;
   registration.replaced = nullptr;
   registration.hooked = false;
+}
+
+void ResetEventsForTesting() {
+  Registrations().clear();
+  Registrations()[kPluginHostEvent] = {&HostOwnHandler, nullptr, false};
 }
 
 EventHandler HostEventHandlerOfHost() { return &HostOwnHandler; }

@@ -23,17 +23,25 @@ struct EventCall {
   i32 second;
 };
 
+// What the host's own handler returns.
+inline constexpr i32 kHostHandlerResult = 1;
+
 // The calls that reached the host's own handler.
 std::vector<EventCall>& HostEventCalls();
 
 EventHandler* HookEvent(int event, EventHandler handler);
 void UnhookEvent(int event);
+// Every event UnhookHostEvent was asked to unhook, in order.
+std::vector<int>& UnhookedEvents();
 
 // The host's own handler of event 2294.
 EventHandler HostEventHandlerOfHost();
 
 // The event's handler now, or null.
 EventHandler CurrentEventHandler(int event);
+
+// Tests only: every event back to the host's own handler, nothing hooked.
+void ResetEventsForTesting();
 
 // Raises the event as the host does: calls its handler with the two values
 // and returns the result (0 without a handler).

@@ -54,7 +54,11 @@ struct HostOptions {
   // --- the user interface (ui/) ---
   // Answers to questions and notices, taken in order: "yes", "no" or "ok".
   std::vector<std::string> answers;
-  // The answer once `answers` is used up and no one is at a terminal.
+  // Whether questions may be put to the person at the terminal once
+  // `answers` is used up (the devhost command sets it when its standard input
+  // is a terminal; in-process tests never wait for a person).
+  bool interactive = false;
+  // The answer once `answers` is used up and no one is asked.
   std::string default_answer = "no";
   // Where every user-interface call is written, one JSON object a line;
   // empty: nowhere.

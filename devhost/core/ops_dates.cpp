@@ -1,4 +1,4 @@
-// Host dates and the dictionaries' texts.
+// Host dates (the dictionaries' texts: ops_dictionaries.cpp).
 //
 // The host's date text form is eight digits "YYYYMMDD" and a NUL, 9 bytes,
 // the form a host date takes in a record; an empty text (or 9 NUL bytes) is

@@ -96,10 +96,12 @@ DEVHOST_OP i32* torlen_GetFileNameModeRef() {
   return &mode;
 }
 
-// The local directory as a full path without a trailing separator.
+// The local directory as a full path ending in a separator, so that a file
+// name can be appended to it directly or with AppendFileName.
 DEVHOST_OP const char* torlen_GetLocalDirectory() {
   static std::string directory;
   directory = devhost::LocalDirectory();
+  if (directory.empty() || !devhost::IsSeparator(directory.back())) directory += devhost::kPathSeparator;
   return directory.c_str();
 }
 

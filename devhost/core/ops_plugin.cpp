@@ -32,6 +32,7 @@
 #include "devhost/core/host_state.h"
 #include "devhost/core/operations.h"
 #include "devhost/core/plugin_observations.h"
+#include "devhost/core/ui/host_text_render.h"
 #include "devhost/core/ui/terminal.h"
 #include "devhost/core/ui/transcript.h"
 #include "devhost/core/ui/windows.h"
@@ -126,16 +127,16 @@ DEVHOST_OP i32* torlen_GetSilentFlag() {
 
 DEVHOST_OP i32 torlen_ShowPluginNotice(i32 number, i16* answer, i32 /*zero*/, const char* title) {
   std::string host_title = title != nullptr ? title : "";
-  std::string text = devhost::Utf8ToHost("The plug-in \"") + host_title +
-                     devhost::Utf8ToHost("\" is attached: its menu appears when the program activates it.");
+  std::string text = devhost::Utf8ToHost("The plug-in is attached.\nIts menu appears when the program activates it.");
   devhost::ui::UiEvent event;
   event.kind = "notice";
   event.title = devhost::HostToUtf8(host_title);
   event.text = devhost::HostToUtf8(text);
-  event.rendered = event.text;
+  event.rendered = devhost::ui::RenderPlain(text);
   event.number = number;
   event.has_number = true;
-  devhost::ui::DrawWindow(event.title + " (notice " + std::to_string(number) + ")", {event.text});
+  devhost::ui::DrawWindow(event.title + " (notice " + std::to_string(number) + ")",
+                          devhost::ui::RenderHostText(text, devhost::ui::ColoursOn()));
   event.answer = devhost::ui::AskYesNo("Do not show this again?");
   if (event.answer == "yes" && answer != nullptr) *answer = 1;
   devhost::ui::Record(std::move(event));

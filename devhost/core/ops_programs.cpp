@@ -74,6 +74,11 @@ i32 Run(const char* program, const char* shown_name, const char* arguments) {
 
 #else
 
+i32 CannotWait(const char* program, const char* why) {
+  std::fprintf(stderr, "devhost: RunProgram: lost %s: %s\n", program, why);
+  return kCannotStart;
+}
+
 i32 Run(const char* program, const char* shown_name, const char* arguments) {
   std::vector<std::string> words = SplitWindowsArguments(arguments);
   std::vector<char*> argv;
@@ -85,7 +90,7 @@ i32 Run(const char* program, const char* shown_name, const char* arguments) {
   if (error != 0) return CannotStart(program, std::strerror(error));
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return CannotStart(program, std::strerror(errno));
+    if (errno != EINTR) return CannotWait(program, std::strerror(errno));
   }
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);

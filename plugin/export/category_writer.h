@@ -19,8 +19,8 @@ inline constexpr std::int16_t kFirstGeneratedCategoryId = 4000;
 // categories) into the working array, gives the id-less ones their ids,
 // sorts the array with CompareCategoryEntries and writes one element per
 // record with its parent and level. When the array cannot be had or
-// enlarged, the user is told and no category is written. The caller writes
-// the section's tags.
+// enlarged, the user is told and no category is written. Without the host's
+// category table nothing is written. The caller writes the section's tags.
 void WriteCategories(host::HostFile* document);
 
 // The level of a category record: 0 when code part 1 is 0, 1 when part 2 is

@@ -11,9 +11,11 @@ namespace shoplink::catalog {
 // Writes the kontrahent element of every customer with a number: first the
 // customers of index 198 (buyers), then those of index 6 (suppliers), each
 // in its index's order. The two scans are not merged: a customer both
-// indexes yield is written twice. Each record is cleaned in place in the
-// host's record buffer. Returns the number of elements written. The caller
-// writes the section's tags.
+// indexes yield is written twice. Each index is scanned with a cursor of
+// its own, closed and destroyed before the next scan starts. Each record is
+// cleaned in place in the host's record buffer. Without the host's customer
+// table nothing is written. Returns the number of elements written. The
+// caller writes the section's tags.
 int WriteCustomers(host::HostFile* document);
 
 // Writes one complete kontrahent element for a customer record of host

@@ -27,6 +27,17 @@ inline constexpr std::size_t kDescriptionTextSize = 16384;
 // double-quoted attribute for every installation except the description of
 // profile 8 (the description file as it stands), which the writers escape.
 // Neither holds a control byte that XML cannot carry.
+//
+// Choices of this collector:
+// - The names of profiles 7, 12 and 13 are escaped once for the attribute
+//   (EscapeAttribute) and keep their entities, so the shop shows an
+//   ampersand or a quoted word as the owner typed it; they are not cleaned
+//   again (the description of profile 12, a copy of that name, neither).
+// - Where a description file is missing for the profiles that join its lines
+//   (30, 35, 38, 41, 45, 46), the record's description is taken cleaned, as
+//   every other profile's description is.
+// - A photo path from an additional field may use slashes or backslashes;
+//   the photo is the file's name and extension either way.
 struct ProductData {
   char name_text[kNameTextSize];
   // kDescriptionTextSize bytes of the caller's (DescriptionBuffer), reused

@@ -1,8 +1,10 @@
 // The photos of a product: from its additional fields or from image files
 // named after its symbol, by installation profile.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <span>
 #include <system_error>
 
@@ -63,9 +65,14 @@ void PhotoFromField(const ProductRecord& record, std::int16_t warehouse, const c
   if (host::GetExtraField(0, record.number(), warehouse, kProductFieldOwner, field, bytes, 0) < 0) return;
   extra.TerminateTexts();
   if (extra.data_type() != kFileType && extra.data_type() != kImageType) return;
+  // Windows takes a slash as a separator too (the store's relative paths
+  // use it): the photo is the file's name either way.
+  char windows_path[kPhotoSize] = {};
+  text::FormatText(windows_path, "%s", extra.value_text());
+  std::replace(std::begin(windows_path), std::end(windows_path), '/', '\\');
   char name[kPhotoSize] = {};
   char extension[kPhotoSize] = {};
-  text::SplitPath(extra.value_text(), name, extension, {}, {});
+  text::SplitPath(windows_path, name, extension, {}, {});
   text::FormatText(photo, "%s.%s", name, extension);
   if (FileExists(extra.value_text())) text::AddImageUpload(images, extra.value_text(), photo);
 }

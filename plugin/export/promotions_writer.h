@@ -12,8 +12,9 @@ namespace shoplink::catalog {
 // written when the host does not know today's date. Prices are written with
 // two decimals; the product symbol as stored, except that a quote,
 // less-than sign or ampersand in it is written as an entity and control
-// bytes are left out. Returns the number of elements written. The caller
-// writes the section's tags.
+// bytes are left out. Without the host's promotion table nothing is written.
+// Returns the number of elements written. The caller writes the section's
+// tags.
 int WritePromotions(host::HostFile* document);
 
 }  // namespace shoplink::catalog

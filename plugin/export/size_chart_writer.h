@@ -11,7 +11,8 @@ namespace shoplink::catalog {
 // Names are written through EscapeAttribute; abbreviations as stored, except
 // that a quote, less-than sign or ampersand in them is written as an entity
 // and control bytes (a feature id below 32 reads as one) are left out, so
-// the document stays well-formed. The caller writes the section's tags.
+// the document stays well-formed. Without the host's size chart table
+// nothing is written. The caller writes the section's tags.
 void WriteSizeChart(host::HostFile* document);
 
 }  // namespace shoplink::catalog

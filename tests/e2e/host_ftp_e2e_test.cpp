@@ -7,6 +7,7 @@
 
 #include "devhost/core/host_state.h"
 #include "devhost/core/network/network_journal.h"
+#include "devhost/core/ui/transcript.h"
 #include "reference_shop.h"
 #include "scratch_installation.h"
 #include "transport/transport.h"
@@ -109,6 +110,8 @@ TEST_F(HostFtpEndToEnd, EachServerSetUploadsToItsDirectoryInItsMode) {
     EXPECT_EQ(events[3].operation, "FtpDisconnect");
   }
   ExpectNoPasswordInJournal();
+  // The host told its transcript to mask the password it was given.
+  EXPECT_EQ(devhost::ui::MaskSecrets(std::string("shown: ") + kPassword).find("tajne"), std::string::npos);
 }
 
 TEST_F(HostFtpEndToEnd, ImagesGoToTheImageDirectoryOverTheDocumentsConnection) {

@@ -72,15 +72,15 @@ CommandResult RunCommand(const std::vector<std::string>& arguments) {
 Certificate MakeLocalhostCertificate(const std::filesystem::path& folder) {
   Certificate made{folder / "shop-cert.pem", folder / "shop-key.pem"};
   RunCommand({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-              "-keyout", made.key.string(), "-out", made.certificate.string(), "-days", "2", "-subj",
-              "/CN=localhost", "-addext", "subjectAltName=DNS:localhost", "-batch"});
+              "-keyout", made.key.string(), "-out", made.certificate.string(), "-days", "2", "-subj", "/CN=localhost",
+              "-addext", "subjectAltName=DNS:localhost", "-batch"});
   return made;
 }
 
 ReferenceShop::ReferenceShop(const std::filesystem::path& data, const ShopOptions& options) : data_(data) {
-  std::vector<std::string> arguments = {REFSHOP_PROGRAM, "serve", "--data", data.string(), "--user", options.user,
-                                        "--password", options.password, "--script-dir", options.script_dir,
-                                        "--doc-dir", options.doc_dir};
+  std::vector<std::string> arguments = {
+      REFSHOP_PROGRAM, "serve",          "--data",       data.string(),      "--user",    options.user,
+      "--password",    options.password, "--script-dir", options.script_dir, "--doc-dir", options.doc_dir};
   if (options.auth_key.empty()) {
     arguments.push_back("--no-auth-key");
   } else {
@@ -114,7 +114,27 @@ ReferenceShop::~ReferenceShop() {
 }
 
 std::string ReferenceShop::Show() const {
-  return RunCommand({REFSHOP_PROGRAM, "show", "--data", data_.string(), "--json"}).output;
+  const std::string json = RunCommand({REFSHOP_PROGRAM, "show", "--data", data_.string(), "--json"}).output;
+  // Without the layout's white space, so that tests can look for a piece.
+  std::string compact;
+  bool in_string = false;
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    char c = json[i];
+    if (in_string) {
+      compact.push_back(c);
+      if (c == '\\' && i + 1 < json.size()) {
+        compact.push_back(json[++i]);
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+      compact.push_back(c);
+    } else if (c != ' ' && c != '\n' && c != '\t' && c != '\r') {
+      compact.push_back(c);
+    }
+  }
+  return compact;
 }
 
 std::string JsonString(const std::string& text) {

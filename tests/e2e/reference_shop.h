@@ -48,7 +48,8 @@ class ReferenceShop {
   bool ok() const { return ftp_port > 0; }
   // The FTP account's home on disk.
   std::filesystem::path FtpHome() const { return data_ / "ftp"; }
-  // `refshop show --json`: what the shop received, as one JSON text.
+  // `refshop show --json`: what the shop received, as one JSON text without
+  // white space between its tokens.
   std::string Show() const;
 
   int ftp_port = 0;

@@ -52,7 +52,7 @@ TEST_F(TransferToolEndToEnd, TheFileArrivesWithTheUserAndPasswordUnchanged) {
   EXPECT_FALSE(Exists("curl.log"));
   EXPECT_TRUE(UiEventsSinceStart().empty());
   const std::string received = shop_->Show();
-  EXPECT_NE(received.find("\"user\": " + e2e::JsonString(kUser) + ", \"ok\": 1"), std::string::npos) << received;
+  EXPECT_NE(received.find("\"user\":" + e2e::JsonString(kUser) + ",\"ok\":1"), std::string::npos) << received;
 }
 
 struct FailureCase {

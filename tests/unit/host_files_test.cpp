@@ -171,7 +171,7 @@ TEST_F(HostFiles, FileNameObjectsGiveFullPathsOfWorkingFiles) {
 
 TEST_F(HostFiles, DirectoriesOfTheInstallation) {
   const std::string working = fs::current_path().string();
-  EXPECT_EQ(host::GetLocalDirectory(), working + "/" + devhost::kLocalDirectoryName);
+  EXPECT_EQ(host::GetLocalDirectory(), working + "/" + devhost::kLocalDirectoryName + "/");
   EXPECT_EQ(host::GetWorkFileDirectory("curl.log"), working + "/");
 
   // The local INI file's path, as the settings build it.

@@ -36,7 +36,7 @@ TEST_F(Groups, NamesAreCleanedNotEscaped) {
              "[group]\nnumber = 1\nname = \"  S\xc5\x82odycze 'x' \\\\ \"\n"}});
   const std::string written = Written(WriteGroups);
   EXPECT_EQ(written, std::string(kNoGroup) +
-                         "<GrupaGlowna id=\"1\" nazwa=\"S\xc5\x82odycze  x    \"></GrupaGlowna>\n"
+                         "<GrupaGlowna id=\"1\" nazwa=\"S\xc5\x82odycze  x   \"></GrupaGlowna>\n"
                          "<GrupaGlowna id=\"3\" nazwa=\"\"></GrupaGlowna>\n"
                          "<GrupaGlowna id=\"7\" nazwa=\" a    b  \"></GrupaGlowna>\n"
                          "<GrupaGlowna id=\"450\" nazwa=\"Ostatnia\"></GrupaGlowna>\n");
@@ -59,7 +59,7 @@ TEST_F(SizeChart, FeatureWithId3) {
   UseStore({{"size_chart.txt",
              "[feature]\nname = Rozmiar\nabbreviation = \"\\x03\"\n"
              "value_name.0 = XS\nvalue_short.0 = xs\nvalue_name.5 = M\nvalue_short.5 = m\n"
-             "value_short.6 = bez nazwy\nvalue_name.79 = XXL\n"
+             "value_short.6 = bez\nvalue_name.79 = XXL\n"
              "[feature]\nname = Pusta\n"}});
   const std::string written = Written(WriteSizeChart);
   EXPECT_EQ(written,

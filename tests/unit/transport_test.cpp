@@ -2,12 +2,16 @@
 #include "transport/transport.h"
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
 
 #include "devhost/core/network/ftp_record.h"
 #include "devhost/core/network/network_journal.h"
+#include "frame/host_api.h"
 #include "scratch_installation.h"
 #include "transport_settings.h"
 
@@ -163,6 +167,27 @@ TEST_F(ScriptCall, AUrlThatWouldNotFitIsNeverFetched) {
   const std::string path = "/change_status.php?id=1&uwagi=" + std::string(420, 'u');
   EXPECT_EQ(transport::CallShopScript(path.c_str(), "chstatus.txt", settings, 1), 0);
   EXPECT_TRUE(Fetches().empty());
+}
+
+// A server that takes the connection and never answers: the host gives up at
+// the time limit it was given.
+TEST_F(ScriptCall, TheHostGivesUpAtTheTimeLimit) {
+  int server = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(server, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(server, 1), 0);
+  socklen_t length = sizeof address;
+  getsockname(server, reinterpret_cast<sockaddr*>(&address), &length);
+  const std::string url = "127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/import.php";
+  EXPECT_EQ(shoplink::host::HttpGetToFile(url.c_str(), "impre.txt", 0, 0, transport::kSchemeHttp, 200), 0);
+  close(server);
+  const auto fetches = Fetches();
+  ASSERT_EQ(fetches.size(), 1u);
+  EXPECT_EQ(fetches[0].reason.rfind("the time limit passed", 0), 0u) << fetches[0].reason;
+  EXPECT_FALSE(Exists("impre.txt"));
 }
 
 }  // namespace

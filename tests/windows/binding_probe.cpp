@@ -15,6 +15,7 @@
 
 #include "frame/host_binding.h"
 #include "frame/module_identity.h"
+#include "platform/platform.h"
 
 #if PROBE_LINKS_HOST_MODULE
 // Importing a symbol of TORLEN.dll makes the loader load it before the
@@ -56,6 +57,22 @@ void CheckHostModule() {
   Check(PROBE_LINKS_HOST_MODULE == (torlen != nullptr), "TORLEN is loaded exactly when the probe links it");
   std::printf("file name: %s\n", frame::FileName());
   Check(frame::Instance() == GetModuleHandleA(nullptr), "the instance is this program's module");
+}
+
+// The runtime of a narrow program may have no wide vector; the platform layer
+// then parses the command line itself.
+void CheckWideArguments() {
+  const wchar_t* const* arguments = shoplink::platform::WideArguments();
+  Check(arguments != nullptr && arguments[0] != nullptr, "the wide argument vector");
+  if (arguments == nullptr || arguments[0] == nullptr) return;
+  std::wstring program = arguments[0];
+  std::wstring expected = L"binding-probe.exe";
+  if (!PROBE_LINKS_HOST_MODULE) expected = L"fallback-probe.exe";
+  Check(program.size() >= expected.size() &&
+            program.compare(program.size() - expected.size(), expected.size(), expected) == 0,
+        "argument 0 names the program");
+  Check(arguments[1] != nullptr && std::wstring(arguments[1]) == L"--probe-argument" && arguments[2] == nullptr,
+        "the arguments as given");
 }
 
 // Every slot holds what GetProcAddress finds for its ordinal in the host
@@ -117,6 +134,7 @@ void CheckFailingStub(const std::set<std::uint16_t>& omitted) {
 int main() {
   std::set<std::uint16_t> omitted = OmittedOrdinals();
   CheckHostModule();
+  CheckWideArguments();
   CheckSlots(omitted);
   CheckMissingRecord(omitted);
   CheckFailingStub(omitted);

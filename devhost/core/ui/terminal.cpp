@@ -20,8 +20,6 @@ std::string Repeat(const char* piece, std::size_t count) {
   return out;
 }
 
-std::size_t next_answer = 0;
-
 std::string Normalised(std::string answer) {
   std::string lower;
   for (char c : answer) {
@@ -62,10 +60,11 @@ void DrawNote(const std::string& text) {
 std::string AskYesNo(const std::string& prompt) {
   HostOptions& options = Options();
   std::string answer;
-  if (next_answer < options.answers.size()) {
-    answer = Normalised(options.answers[next_answer++]);
+  if (!options.answers.empty()) {
+    answer = Normalised(options.answers.front());
+    options.answers.erase(options.answers.begin());
     std::printf("%s [yes/no] %s (given)\n", prompt.c_str(), answer.c_str());
-  } else if (isatty(STDIN_FILENO) != 0) {
+  } else if (options.interactive && isatty(STDIN_FILENO) != 0) {
     for (;;) {
       std::printf("%s [yes/no] ", prompt.c_str());
       std::fflush(stdout);

@@ -1,0 +1,189 @@
+// Attach scenarios that need a fresh process (the missing-function record and
+// the record-size list are kept for the life of a process): the devhost
+// command runs them with options and a transcript, which the tests read.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Shown {
+  std::string kind;
+  std::string text;
+  std::string answer;
+};
+
+// The value of "key" in one transcript line, unescaped.
+std::string JsonString(const std::string& line, const std::string& key) {
+  std::size_t at = line.find("\"" + key + "\":\"");
+  if (at == std::string::npos) return "";
+  std::string value;
+  for (std::size_t i = at + key.size() + 4; i < line.size() && line[i] != '"'; ++i) {
+    if (line[i] != '\\') {
+      value.push_back(line[i]);
+      continue;
+    }
+    char escaped = line[++i];
+    switch (escaped) {
+      case 'n':
+        value.push_back('\n');
+        break;
+      case 't':
+        value.push_back('\t');
+        break;
+      case 'r':
+        value.push_back('\r');
+        break;
+      case 'u':
+        value.push_back(static_cast<char>(std::stoi(line.substr(i + 1, 4), nullptr, 16)));
+        i += 4;
+        break;
+      default:
+        value.push_back(escaped);
+    }
+  }
+  return value;
+}
+
+class DevhostRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("attach_run_" + std::to_string(getpid()));
+    fs::remove_all(folder_);
+    ASSERT_EQ(Run("create-demo " + folder_.string()), 0);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  // Runs devhost in the installation with a fresh transcript; standard
+  // input is `input`.
+  int Run(const std::string& arguments, const std::string& input = "") {
+    fs::path transcript = folder_.parent_path() / ("attach_run_" + std::to_string(getpid()) + ".jsonl");
+    fs::path stdin_file = folder_.parent_path() / ("attach_run_" + std::to_string(getpid()) + ".in");
+    std::ofstream(stdin_file) << input;
+    fs::remove(transcript);
+    std::string command = std::string(DEVHOST_PATH) + " --pause-scale 0";
+    if (arguments.rfind("create-demo", 0) != 0) {
+      command += " --root " + folder_.string() + " --transcript " + transcript.string();
+    }
+    command += " " + arguments + " < " + stdin_file.string() + " 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return -1;
+    output_.clear();
+    char buffer[4096];
+    std::size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output_.append(buffer, count);
+    int status = pclose(pipe);
+    shown_.clear();
+    std::ifstream in(transcript);
+    for (std::string line; std::getline(in, line);) {
+      shown_.push_back({JsonString(line, "kind"), JsonString(line, "text"), JsonString(line, "answer")});
+    }
+    fs::remove(transcript);
+    fs::remove(stdin_file);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::vector<Shown> OfKind(const std::string& kind) const {
+    std::vector<Shown> found;
+    for (const Shown& shown : shown_) {
+      if (shown.kind == kind) found.push_back(shown);
+    }
+    return found;
+  }
+
+  fs::path folder_;
+  std::string output_;
+  std::vector<Shown> shown_;
+};
+
+const std::string kMissingFunctionsEnd =
+    " z modułu głównego,\njednak moduł główny %s nie posiada. Aby naprawić tę sytuację\nzainstaluj aktualizację "
+    "programu oraz wtyczki.\n\nWTYCZKA NIE ZOSTANIE ZAŁADOWANA!!!\n";
+
+std::string MissingFunctionsText(const std::string& list, const std::string& pronoun) {
+  std::string end = kMissingFunctionsEnd;
+  end.replace(end.find("%s"), 2, pronoun);
+  return "Wtyczka \"Integracja ze sklepem internetowym\" potrzebuje zaimportować\n" + list + end;
+}
+
+TEST_F(DevhostRun, EachDiagnosisAsTheHostShowsIt) {
+  struct Case {
+    const char* name;
+    std::string arguments;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"before any attach", "diagnose --before-attach",
+       "Program nie obsługuje cech 0xFFFFFFFF,\nktóre są niezbędne dla modułu 'Integracja ze sklepem internetowym'."},
+      {"feature bits 0 and 1", "--missing-features 3 diagnose",
+       "Program nie obsługuje cech 0x00000002,\nktóre są niezbędne dla modułu 'Integracja ze sklepem internetowym'."},
+      {"one missing function", "--omit 52030 diagnose", MissingFunctionsText("funkcję o numerze 52030", "jej")},
+      {"three missing functions", "--omit 52030,30018,41611 diagnose",
+       MissingFunctionsText("funkcje o numerach 30018, 41611, 52030", "ich")},
+      {"twelve missing functions: the first eight looked up, in ascending order",
+       "--omit 52030,52279,34699,52082,52305,22205,22219,52278,52020,52451,52401,41613 diagnose",
+       MissingFunctionsText("funkcje o numerach 22205, 22219, 41613, 52020, 52278, 52305, 52401, 52451", "ich")},
+      {"no size chart table", "--missing-table 261 diagnose",
+       "Rozmiary rekordów niektórych tabel nie zgadzają się\nmiędzy programem a wtyczką 'Integracja ze sklepem "
+       "internetowym' (moduł 'libshoplink.so'):\n\n\x01tl18l33\x01TABELA\tWE WTYCZCE\tW PROGRAMIE\n"
+       "\x01tp25p40\x01rozmiarowka\t2021\tbrak\n\nModuł \x02libshoplink.so\x01\nNIE zostanie załadowany!"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    EXPECT_EQ(Run(test.arguments), 0) << output_;
+    std::vector<Shown> messages = OfKind("formatted-message");
+    ASSERT_EQ(messages.size(), 1u) << output_;
+    EXPECT_EQ(messages[0].text, test.text);
+  }
+}
+
+TEST_F(DevhostRun, TheRecordSizeReportReadsAsATable) {
+  ASSERT_EQ(Run("--missing-table 261 --table-size 49=1000 diagnose"), 0);
+  EXPECT_NE(output_.find("│ TABELA            WE WTYCZCE     W PROGRAMIE"), std::string::npos) << output_;
+  EXPECT_NE(output_.find("│ k9                   1024           1000"), std::string::npos) << output_;
+  EXPECT_NE(output_.find("│ rozmiarowka          2021           brak"), std::string::npos) << output_;
+}
+
+TEST_F(DevhostRun, NothingIsShownWithoutTheMessageOperation) {
+  EXPECT_EQ(Run("--omit 35802 diagnose"), 0);
+  EXPECT_TRUE(OfKind("formatted-message").empty()) << output_;
+}
+
+TEST_F(DevhostRun, TheNoticeAnswerIsKeptForTheNextStart) {
+  ASSERT_EQ(Run("--answer yes attach"), 0) << output_;
+  ASSERT_EQ(OfKind("notice").size(), 1u);
+  std::ifstream ini(folder_ / "EWIKLO.INI");
+  std::stringstream content;
+  content << ini.rdbuf();
+  EXPECT_NE(content.str().find("Pytaj=1"), std::string::npos) << content.str();
+  ASSERT_EQ(Run("attach"), 0);
+  EXPECT_TRUE(OfKind("notice").empty());
+}
+
+TEST_F(DevhostRun, TheMenuRunsTheItemsChosenByHotKey) {
+  ASSERT_EQ(Run("menu", "a\nx\nP\nq\n"), 0) << output_;
+  EXPECT_NE(output_.find("A  Aktualizacja danych na WWW"), std::string::npos) << output_;
+  EXPECT_NE(output_.find("No item has the hot key x."), std::string::npos) << output_;
+  std::vector<Shown> actions = OfKind("menu-action");
+  ASSERT_EQ(actions.size(), 2u);
+  EXPECT_EQ(actions[0].answer, "A");
+  EXPECT_EQ(actions[1].answer, "P");
+  EXPECT_EQ(OfKind("menu").size(), 4u);
+}
+
+TEST_F(DevhostRun, ARefusedAttachExitsWithOne) {
+  EXPECT_EQ(Run("--refuse-module powod attach"), 1);
+  EXPECT_NE(output_.find("attach (export 30001): -1 (refused)"), std::string::npos) << output_;
+  EXPECT_EQ(Run("--process-arg -w=wylaczwtyczki attach"), 0);
+  EXPECT_NE(output_.find("switch noted: -w=wylaczwtyczki"), std::string::npos) << output_;
+}
+
+}  // namespace
