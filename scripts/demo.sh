@@ -1,12 +1,62 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine, builds, creates a demo installation and
-# runs the plug-in in the development host.
+# The demo: the catalogue of the demo store reaches the reference shop.
+#
+#   scripts/demo.sh          sets up a fresh Debian 12 machine (as root), builds,
+#                            creates the demo installation, starts the reference
+#                            shop on free loopback ports, points the installation
+#                            at it and runs the export action ("Eksport danych na
+#                            WWW") without questions, then shows what the shop holds
+#   scripts/demo.sh --menu   the same installation and shop (kept from the last run),
+#                            with the plug-in's menu for you to use
+#
+# DEMO_DIR (default build/demo) is the installation, SHOP_DIR (default
+# build/demo-shop) the shop's data; DEMO_PROFILE (default 5) the installation
+# profile, DEMO_PAUSE_SCALE (default 1) scales the plug-in's pauses; DEMO_BIN
+# names a folder with devhost and the plug-in already built (no setup, no build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [[ $(id -u) -eq 0 ]]; then scripts/setup-debian.sh; fi
-cmake --preset linux
-cmake --build --preset linux -j "$(nproc)" --target devhost shoplink
-bin=build/linux/bin
+mode=${1:-export}
+if [[ $mode != export && $mode != --menu ]]; then
+  echo "usage: scripts/demo.sh [--menu]" >&2
+  exit 2
+fi
+if [[ -n ${DEMO_BIN:-} ]]; then
+  bin=$DEMO_BIN
+else
+  if [[ $(id -u) -eq 0 ]]; then scripts/setup-debian.sh; fi
+  cmake --preset linux >/dev/null
+  cmake --build --preset linux -j "$(nproc)" --target devhost shoplink
+  bin=build/linux/bin
+fi
 demo=${DEMO_DIR:-build/demo}
-"$bin/devhost" create-demo "$demo"
-"$bin/devhost" --root "$demo" bind
+shop=${SHOP_DIR:-build/demo-shop}
+# Profile 5 takes the products of every warehouse that has stock, and their
+# photos from the additional field "foto", so the images go too.
+profile=${DEMO_PROFILE:-5}
+pause_scale=${DEMO_PAUSE_SCALE:-1}
+
+. scripts/demo_shop.sh
+trap stop_shop EXIT
+
+if [[ $mode == export || ! -f $demo/EWIKLO.INI ]]; then
+  rm -rf "$shop"
+  "$bin/devhost" create-demo "$demo"
+fi
+start_shop "$shop"
+point_installation_at_shop "$demo" "$profile"
+echo "Reference shop: FTP 127.0.0.1:$shop_ftp_port (user $shop_user), scripts http://127.0.0.1:$shop_http_port/$shop_script_dir"
+echo "Installation $demo (profile $profile) points at it (EWIKLO.INI, section SklepWWW)."
+echo
+
+if [[ $mode == --menu ]]; then
+  "$bin/devhost" --root "$demo" --pause-scale "$pause_scale" menu
+else
+  # Hot key E, then q; the image question is answered yes.
+  printf 'E\nq\n' | "$bin/devhost" --root "$demo" --answer yes --pause-scale "$pause_scale" menu
+fi
+echo
+/usr/bin/python3 scripts/shop_summary.py "$shop"
+echo
+echo "The document the plug-in wrote: $demo/data.xml; the image report: $demo/raport.txt"
+echo "To use the menu yourself against the same shop (restarted on new ports), run:"
+echo "  scripts/demo.sh --menu"

@@ -22,7 +22,7 @@ const Command kCommands[] = {
     {"bind", "bind", "load the plug-in and show what it bound", RunBind},
     {"attach", "attach", "attach the plug-in, show what it installed, detach it", RunAttach},
     {"diagnose", "diagnose [--before-attach]", "attach, show the plug-in's attach diagnosis, detach", RunDiagnose},
-    {"menu", "menu", "attach and show the plug-in's menu; run items by hot key (stdin)", RunMenu},
+    {"menu", "menu [KEYS]", "attach and show the plug-in's menu; run items by hot key (stdin)", RunMenu},
 };
 
 void PrintHelp() {

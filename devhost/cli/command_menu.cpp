@@ -1,7 +1,9 @@
-// devhost menu: attaches and activates the plug-in (asking for the
+// devhost menu [KEYS]: attaches and activates the plug-in (asking for the
 // diagnosis when the attach was refused), draws its menu and runs the items
 // chosen by hot key, one per line of standard input, until "q" (when no item
-// has that hot key), "quit" or the end of the input. Detaches at the end.
+// has that hot key), "quit" or the end of the input. With KEYS, the keys are
+// taken from it, one character each, instead of from the input, and the menu
+// closes after the last. Detaches at the end.
 #include <unistd.h>
 
 #include <cstdio>
@@ -40,17 +42,27 @@ int RunMenu(CommandContext& context) {
   }
   // The plug-in's menu is the one it registered last.
   HostMenu menu = RegisteredMenus().back();
-  bool terminal = isatty(STDIN_FILENO) != 0;
+  std::string keys;
+  for (const std::string& argument : context.arguments) keys += argument;
+  bool from_arguments = !context.arguments.empty();
+  std::size_t next_key = 0;
+  bool echo = from_arguments || isatty(STDIN_FILENO) == 0;
   for (;;) {
     ui::DrawMenu(menu);
     std::printf("hot key (q to quit): ");
     std::fflush(stdout);
     std::string line;
-    if (!std::getline(std::cin, line)) {
+    if (from_arguments) {
+      if (next_key == keys.size()) {
+        std::printf("\n");
+        break;
+      }
+      line = std::string(1, keys[next_key++]);
+    } else if (!std::getline(std::cin, line)) {
       std::printf("\n");
       break;
     }
-    if (!terminal) std::printf("%s\n", line.c_str());
+    if (echo) std::printf("%s\n", line.c_str());
     std::size_t at = line.find_first_not_of(" \t\r");
     if (at == std::string::npos) continue;
     char key = line[at];

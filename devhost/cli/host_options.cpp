@@ -11,16 +11,16 @@
 namespace devhost {
 namespace {
 
-bool ParseNumber(const char* text, long minimum, long maximum, long* number) {
+bool ParseNumber(const char* text, long long minimum, long long maximum, long long* number) {
   char* rest = nullptr;
-  long value = std::strtol(text, &rest, 0);
+  long long value = std::strtoll(text, &rest, 0);
   if (*text == '\0' || *rest != '\0' || value < minimum || value > maximum) return false;
   *number = value;
   return true;
 }
 
 // "N=VALUE" -> N and VALUE.
-bool SplitPair(const char* text, long* number, std::string* value) {
+bool SplitPair(const char* text, long long* number, std::string* value) {
   const char* equals = std::strchr(text, '=');
   if (equals == nullptr) return false;
   std::string left(text, equals);
@@ -76,22 +76,22 @@ int ParseHostOption(int argc, char** argv, int* index) {
     return -1;
   }
   const char* value = argv[++*index];
-  long number = 0;
+  long long number = 0;
   std::string text;
   if (std::strcmp(option, "--missing-features") == 0) {
-    if (!ParseNumber(value, 0, 0xFFFFFFFFL, &number)) return Wrong(option, value, "a 32-bit number");
+    if (!ParseNumber(value, 0, 0xFFFFFFFFLL, &number)) return Wrong(option, value, "a 32-bit number");
     options.missing_feature_bits = static_cast<std::uint32_t>(number);
   } else if (std::strcmp(option, "--refuse-module") == 0) {
     options.refuse_module = true;
     options.refusal_reason = value;
   } else if (std::strcmp(option, "--interface-version") == 0) {
-    if (!ParseNumber(value, -2147483647L, 2147483647L, &number)) return Wrong(option, value, "a number");
+    if (!ParseNumber(value, -2147483648LL, 2147483647LL, &number)) return Wrong(option, value, "a number");
     options.interface_version = static_cast<std::int32_t>(number);
   } else if (std::strcmp(option, "--missing-table") == 0) {
     if (!ParseNumber(value, 0, 65535, &number)) return Wrong(option, value, "a table number");
     options.missing_tables.insert(static_cast<int>(number));
   } else if (std::strcmp(option, "--table-size") == 0) {
-    long size = 0;
+    long long size = 0;
     if (!SplitPair(value, &number, &text) || !ParseNumber(text.c_str(), -32768, 32767, &size)) {
       return Wrong(option, value, "TABLE=SIZE");
     }

@@ -7,13 +7,15 @@
 //   is formatted with the C library's printf rules, then shown as a message;
 //   returns 0. The transcript keeps `number` and `flags` (as the style).
 // MessageBox (title, text, style): style 6 asks yes/no and returns 0x5009 for
-//   yes, 27 (Esc) for no; style 0x200 opens a status box that stays until
+//   yes, 27 (Esc) for no; style 5 asks yes/no and returns 0x5009 for yes,
+//   0x5003 for no; style 0x200 opens a status box that stays until
 //   CloseMessageBox and returns 0; any other style shows the text with OK and
 //   returns 13 (Enter).
 // MessageBoxFormatted (0, title, format, style, ...): formats as
 //   ShowFormattedMessage, then as MessageBox.
-// ViewTextFile (name): shows a text file of the working directory; returns 0,
-//   or -1 when it cannot be read.
+// ViewTextFile (name): shows a text file of the working directory (without
+//   the bytes EF BB BF a converted answer starts with); returns 0, or -1 when
+//   it cannot be read.
 // FatalError (code): shows the error and ends the process with exit code
 //   kFatalErrorExitCode (86), as the host ends its work.
 #include <cstdarg>
@@ -33,6 +35,7 @@ namespace {
 
 constexpr int kFatalErrorExitCode = 86;
 constexpr i32 kQuestionStyle = 6;
+constexpr i32 kYesNoStyle = 5;
 constexpr i32 kStatusStyle = 0x200;
 
 std::string Text(const char* text) { return text != nullptr ? text : ""; }
@@ -53,6 +56,9 @@ std::string Format(const char* format, std::va_list arguments) {
 i32 ShowBox(const std::string& title, const std::string& text, i32 style) {
   if (style == kQuestionStyle) {
     return devhost::ui::AskQuestion(title, text, style) ? devhost::ui::kKeyYes : devhost::ui::kKeyEscape;
+  }
+  if (style == kYesNoStyle) {
+    return devhost::ui::AskQuestion(title, text, style) ? devhost::ui::kKeyYes : devhost::ui::kKeyNo;
   }
   if ((style & kStatusStyle) != 0) {
     devhost::ui::OpenStatusBox(title, text, style);
@@ -100,6 +106,8 @@ DEVHOST_OP i32 torlen_ViewTextFile(const char* file_name) {
   std::ifstream in(Text(file_name), std::ios::binary);
   if (!in) return -1;
   std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The marker a converted answer file starts with is not shown as text.
+  if (contents.rfind("\xEF\xBB\xBF", 0) == 0) contents.erase(0, 3);
   devhost::ui::ShowOkWindow("view-file", Text(file_name), contents, 0, 0, false);
   return 0;
 }

@@ -5,10 +5,12 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "devhost/core/host_state.h"
 #include "devhost/core/operation_table.h"
+#include "devhost/core/ui/transcript.h"
 #include "platform/devhost_bridge.h"
 
 namespace {
@@ -37,7 +39,14 @@ int DebuggerPresent() { return devhost::Options().debugger_attached ? 1 : 0; }
 
 void DebugOutput(const char* text) { devhost::DebuggerOutput().emplace_back(text); }
 
+// Pauses follow the status boxes they keep on screen, so the transcript
+// records each one (kind "pause", number: the milliseconds asked for).
 void Pause(std::uint32_t milliseconds) {
+  devhost::ui::UiEvent event;
+  event.kind = "pause";
+  event.number = milliseconds;
+  event.has_number = true;
+  devhost::ui::Record(std::move(event));
   double scaled = milliseconds * devhost::Options().pause_scale;
   if (scaled > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(scaled));
 }

@@ -1,7 +1,7 @@
 // The menu actions of the catalogue export: each takes no arguments, works
 // to its end and returns 0 to the host.
 //
-// For now both do nothing and return 0.
+// ExportToWeb is export_action.cpp's; UpdateOnWeb does nothing yet.
 #pragma once
 
 #include <cstdint>

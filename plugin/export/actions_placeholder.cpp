@@ -1,9 +1,7 @@
-// Placeholders until the export and update actions are built.
+// Placeholder until the update action is built.
 #include "export/actions.h"
 
 namespace shoplink::catalog {
-
-std::int32_t SHOPLINK_HOSTCALL ExportToWeb() { return 0; }
 
 std::int32_t SHOPLINK_HOSTCALL UpdateOnWeb() { return 0; }
 

@@ -52,8 +52,9 @@ int FormatBounded(char* buffer, std::size_t size, const char* format, ...) {
   int length = std::vsnprintf(buffer, size, format, arguments);
   va_end(arguments);
   if (length < 0) {
-    buffer[0] = '\0';
-    return 0;
+    // A runtime that reports a cut text as an error: keep what fits.
+    buffer[size - 1] = '\0';
+    return static_cast<int>(std::strlen(buffer));
   }
   return static_cast<std::size_t>(length) < size ? length : static_cast<int>(size - 1);
 }

@@ -22,6 +22,7 @@
 #include "devhost/core/plugin_observations.h"
 #include "devhost/core/tables.h"
 #include "devhost/core/ui/transcript.h"
+#include "export/actions.h"
 #include "frame/diagnosis.h"
 #include "frame/first_run_notice.h"
 #include "frame/installation_profile.h"
@@ -29,6 +30,7 @@
 #include "frame/record_size_check.h"
 #include "frame/table_hooks.h"
 #include "scratch_installation.h"
+#include "workflows/workflows.h"
 
 extern "C" std::int32_t shoplink_ordinal_30001(shoplink::frame::HostFeatureQueryFn entry, void* plugin_info);
 extern "C" std::int32_t shoplink_ordinal_30008(std::int32_t explain);
@@ -345,13 +347,14 @@ TEST_F(AttachTest, TheHostReadsTheMenuRecordAtItsOffsets) {
   EXPECT_EQ(menu.number_count, 3u);
   const char* texts[] = {"~E~ksport danych na WWW", "~A~ktualizacja danych na WWW", "Im~p~ort zamówien z WWW"};
   const std::uint16_t numbers[] = {32509, 32512, 32510};
+  const devhost::MenuAction actions[] = {&shoplink::catalog::ExportToWeb, &shoplink::catalog::UpdateOnWeb,
+                                         &shoplink::workflows::ImportOrdersFromWeb};
   ASSERT_EQ(menu.items.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(menu.items[i].text, devhost::Utf8ToHost(texts[i]));
     EXPECT_EQ(menu.items[i].hot_key, "EAP"[i]);
     EXPECT_EQ(menu.items[i].number, numbers[i]);
-    ASSERT_NE(menu.items[i].action, nullptr);
-    EXPECT_EQ(menu.items[i].action(), 0);
+    EXPECT_EQ(menu.items[i].action, actions[i]);
   }
   Detach();
   EXPECT_TRUE(devhost::RegisteredMenus().empty());

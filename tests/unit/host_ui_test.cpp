@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "devhost/core/codepage.h"
+#include "devhost/core/host_menu.h"
 #include "devhost/core/host_state.h"
 #include "devhost/core/operations.h"
 #include "devhost/core/ui/host_text_render.h"
+#include "devhost/core/ui/menu_view.h"
 #include "devhost/core/ui/transcript.h"
 
 namespace {
@@ -36,7 +38,10 @@ TEST(HostTextRender, TabStopsMakeColumnsForTheFollowingLines) {
       {"right stops, kept for later lines",
        "\x01tp25p40\x01k9\t1024\t1000\nrozmiarowka\t2021\tbrak\n",
        {"k9                   1024           1000", "rozmiarowka          2021           brak"}},
-      {"a field too long for its stop is set one blank on", "\x01tl4\x01" "abcdefg\th", {"abcdefg h"}},
+      {"a field too long for its stop is set one blank on",
+       "\x01tl4\x01"
+       "abcdefg\th",
+       {"abcdefg h"}},
       {"tabs without stops go to multiples of 8", "a\tb\n\tc", {"a       b", "        c"}},
       {"Polish letters count as one column", Host("\x01tl6\x01żółć\tx"), {"żółć  x"}},
       {"emphasis is plain without colours", "Modu\x02libshoplink.so\x01\nNIE", {"Modulibshoplink.so", "NIE"}},
@@ -120,6 +125,25 @@ TEST_F(HostUiOperations, MessagesStatusBoxesAndFormattedTexts) {
   EXPECT_EQ(events[3].style, 0xF001);
   EXPECT_EQ(events[4].text, "Gotowe: \x02tak\x01");
   EXPECT_EQ(events[4].rendered, "Gotowe: tak");
+}
+
+int menu_runs = 0;
+i32 SHOPLINK_HOSTCALL CountingAction() { return ++menu_runs * 10; }
+
+TEST_F(HostUiOperations, AMenuItemRunsByItsHotKeyInEitherCase) {
+  devhost::HostMenu menu;
+  menu.number = 7;
+  menu.items = {{Host("~Z~amów"), 'Z', 1, &CountingAction}, {"~N~ic", 'N', 2, nullptr}};
+  std::int32_t result = -1;
+  EXPECT_TRUE(ui::RunMenuItem(menu, 'z', &result));
+  EXPECT_EQ(result, 10);
+  EXPECT_FALSE(ui::RunMenuItem(menu, 'x', &result));
+  EXPECT_EQ(menu_runs, 1);
+  ASSERT_EQ(ui::Events().size(), 1u);
+  EXPECT_EQ(ui::Events()[0].kind, "menu-action");
+  EXPECT_EQ(ui::Events()[0].title, "Zamów");
+  EXPECT_EQ(ui::Events()[0].answer, "Z");
+  EXPECT_EQ(ui::Events()[0].number, 10);
 }
 
 TEST_F(HostUiOperations, FatalErrorEndsTheProcessWithItsExitCode) {

@@ -36,7 +36,7 @@ if(NOT status STREQUAL "${EXIT}")
 endif()
 
 # Each expected line must follow the previous one.
-file(STRINGS ${EXPECT_FILE} expected)
+file(STRINGS ${EXPECT_FILE} expected ENCODING UTF-8)
 string(REPLACE ";" "\\;" lines_text "${output}")
 string(REPLACE "\n" ";" lines "${lines_text}")
 set(position 0)
@@ -57,7 +57,7 @@ foreach(line IN LISTS expected)
   endif()
 endforeach()
 
-file(STRINGS ${FORBID_FILE} forbidden)
+file(STRINGS ${FORBID_FILE} forbidden ENCODING UTF-8)
 foreach(text IN LISTS forbidden)
   string(FIND "${output}" "${text}" at)
   if(NOT at EQUAL -1)

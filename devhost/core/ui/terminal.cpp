@@ -71,6 +71,7 @@ std::string AskYesNo(const std::string& prompt) {
       std::string line;
       if (!std::getline(std::cin, line)) {
         answer = Normalised(options.default_answer);
+        std::printf("%s (default)\n", answer.c_str());
         break;
       }
       answer = Normalised(line);

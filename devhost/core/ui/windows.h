@@ -12,6 +12,7 @@ namespace devhost::ui {
 inline constexpr std::int32_t kKeyEnter = 13;   // OK
 inline constexpr std::int32_t kKeyEscape = 27;  // no
 inline constexpr std::int32_t kKeyYes = 0x5009;
+inline constexpr std::int32_t kKeyNo = 0x5003;  // no, in a style 5 question
 
 // A window with an OK button; `kind` names it in the transcript.
 void ShowOkWindow(const char* kind, const std::string& host_title, const std::string& host_text, std::int32_t style,
