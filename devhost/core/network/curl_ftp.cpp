@@ -87,7 +87,7 @@ Outcome Enter(Session& session, const std::string& path) {
 
 Outcome FtpOpen(const FtpAccount& account) {
   FtpClose();
-  if (!curl::IsPlainHostName(account.host)) {
+  if (!IsPlainHostName(account.host)) {
     return Outcome::Failure("\"" + account.host + "\" is not a host name");
   }
   Session session;

@@ -104,16 +104,4 @@ std::string PercentEncode(const std::string& text) {
   return encoded;
 }
 
-bool IsPlainHostName(const std::string& host) {
-  if (host.empty()) return false;
-  bool bracketed = host.front() == '[' && host.back() == ']' && host.size() > 2;
-  for (std::size_t i = bracketed ? 1 : 0; i < host.size() - (bracketed ? 1 : 0); ++i) {
-    unsigned char c = static_cast<unsigned char>(host[i]);
-    bool alphanumeric = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-    bool plain = alphanumeric || c == '.' || c == '-' || c == '_' || (bracketed && c == ':');
-    if (!plain) return false;
-  }
-  return true;
-}
-
 }  // namespace devhost::network::curl

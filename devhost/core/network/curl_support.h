@@ -57,8 +57,4 @@ Outcome Translate(CURLcode code, const char* detail);
 // ".", "_", "~").
 std::string PercentEncode(const std::string& text);
 
-// True for a host name or address that can stand in a URL as it is: letters,
-// digits, ".", "-", "_", and ":" inside "[...]" for IPv6.
-bool IsPlainHostName(const std::string& host);
-
 }  // namespace devhost::network::curl

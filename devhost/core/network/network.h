@@ -82,4 +82,8 @@ namespace devhost::network {
 // stays as it was.
 std::string EncodeUnsafeUrlBytes(const std::string& text);
 
+// True for a host name or address that can stand in a URL as it is: letters,
+// digits, ".", "-", "_", and ":" inside "[...]" for IPv6.
+bool IsPlainHostName(const std::string& host);
+
 }  // namespace devhost::network

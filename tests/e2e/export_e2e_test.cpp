@@ -1,0 +1,724 @@
+// The export action end to end: the devhost command runs the menu item
+// "Eksport danych na WWW" of the real plug-in module on a demo installation
+// that points at the reference shop. The tests read what the user saw (the
+// transcript), the documents written (with expat), the image report and what
+// the shop received and holds.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "devhost/core/store/store.h"
+#include "export/product_record.h"
+#include "json_value.h"
+#include "reference_shop.h"
+#include "xml_document.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace e2e = shoplink::e2e;
+using shoplink::testing::ParseXml;
+using shoplink::testing::XmlElement;
+
+constexpr const char* kPassword = "tajne-haslo-ftp";
+constexpr const char* kAuthKey = "klucz0123456789";
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+void WriteFile(const fs::path& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+}
+
+// Runs the program with `input` on its standard input; standard output and
+// error are returned together.
+e2e::CommandResult RunWithInput(const std::vector<std::string>& arguments, const fs::path& input) {
+  e2e::CommandResult result;
+  int pipe_ends[2];
+  if (pipe(pipe_ends) != 0) return result;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDERR_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
+  posix_spawn_file_actions_addclose(&actions, pipe_ends[1]);
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipe_ends[1]);
+  char buffer[4096];
+  ssize_t count;
+  while ((count = read(pipe_ends[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, count);
+  close(pipe_ends[0]);
+  if (!started) return result;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+// One user-interface call of the transcript.
+struct UiCall {
+  std::string kind;
+  std::string title;
+  std::string text;
+  int style = 0;
+  std::string answer;
+  long number = 0;
+};
+
+// The calls the export action made: after the menu was drawn, before the
+// host noted the action's end.
+std::vector<UiCall> ActionCalls(const fs::path& transcript) {
+  std::vector<UiCall> calls;
+  std::ifstream in(transcript);
+  std::string line;
+  bool in_action = false;
+  while (std::getline(in, line)) {
+    e2e::JsonValue value;
+    EXPECT_TRUE(e2e::ParseJson(line, &value)) << line;
+    UiCall call{value["kind"].text,         value["title"].text,  value["text"].text,
+                int(value["style"].number), value["answer"].text, long(value["number"].number)};
+    if (call.kind == "menu") {
+      if (in_action) break;
+      in_action = true;
+      continue;
+    }
+    if (call.kind == "menu-action") break;
+    if (in_action) calls.push_back(call);
+  }
+  return calls;
+}
+
+// The calls as short lines: "open Title: text", "pause 200", "close",
+// "question Title: text", "message: text", "box Title: text", "view name".
+std::vector<std::string> Outline(const std::vector<UiCall>& calls) {
+  std::vector<std::string> lines;
+  for (const UiCall& c : calls) {
+    if (c.kind == "status") {
+      lines.push_back("open " + c.title + ": " + c.text);
+    } else if (c.kind == "pause") {
+      lines.push_back("pause " + std::to_string(c.number));
+    } else if (c.kind == "close-status") {
+      lines.push_back("close");
+    } else if (c.kind == "question") {
+      lines.push_back("question " + c.title + ": " + c.text);
+    } else if (c.kind == "message") {
+      lines.push_back("message: " + c.text);
+    } else if (c.kind == "message-box") {
+      lines.push_back("box " + c.title + ": " + c.text);
+    } else if (c.kind == "view-file") {
+      lines.push_back("view " + c.title);
+    } else {
+      lines.push_back(c.kind + " " + c.title + ": " + c.text);
+    }
+  }
+  return lines;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// Every status box opened is closed again, never more than were opened.
+void ExpectBoxesClosed(const std::vector<UiCall>& calls) {
+  int open = 0;
+  for (const UiCall& c : calls) {
+    if (c.kind == "status") ++open;
+    if (c.kind == "close-status") {
+      --open;
+      ASSERT_GE(open, 0) << "a box was closed that was not open";
+    }
+  }
+  EXPECT_EQ(open, 0) << "a status box was left open";
+}
+
+using WarehouseRuns = std::vector<std::pair<int, bool>>;  // warehouse, with products without stock
+
+// The identifiers of the products the store says the export takes from the
+// warehouses, in the order given: every product with a number and without
+// the "web" flag, and with stock above zero unless the warehouse's products
+// without stock go too.
+std::vector<std::string> ExpectedProducts(const fs::path& root, const WarehouseRuns& runs) {
+  std::string error;
+  std::unique_ptr<devhost::store::Store> store = devhost::store::Store::Load((root / "store").string(), &error);
+  EXPECT_TRUE(store) << error;
+  std::vector<std::string> ids;
+  if (!store || store->table(49) == nullptr) return ids;
+  for (const auto& [warehouse, without_stock] : runs) {
+    for (devhost::store::StoredRecord record : store->table(49)->records) {
+      if (record.sub_number != warehouse) continue;
+      shoplink::catalog::ProductRecord product(record.bytes.data());
+      if (product.number() == 0 || (product.flags() & shoplink::catalog::kFlagWeb) != 0) continue;
+      if (!without_stock && product.stock() <= 0) continue;
+      char id[16];
+      std::snprintf(id, sizeof id, "%02d%05u", warehouse, unsigned{product.number()});
+      ids.push_back(id);
+    }
+  }
+  return ids;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> ids) {
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+// A document as the shop's parser reads it; fails the test when it is not
+// well-formed UTF-8 XML.
+XmlElement ParseDocument(const fs::path& path) {
+  XmlElement root;
+  std::string error;
+  const std::string document = ReadFile(path);
+  EXPECT_FALSE(document.empty()) << path;
+  EXPECT_TRUE(ParseXml(document, &root, &error)) << path << ": " << error;
+  EXPECT_EQ(root.name, "katalog");
+  return root;
+}
+
+std::vector<std::string> SectionNames(const XmlElement& root) {
+  std::vector<std::string> names;
+  for (const XmlElement& section : root.children) names.push_back(section.name);
+  return names;
+}
+
+const XmlElement* Section(const XmlElement& root, const std::string& name) {
+  for (const XmlElement& section : root.children) {
+    if (section.name == name) return &section;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> DocumentProducts(const XmlElement& root) {
+  std::vector<std::string> ids;
+  if (const XmlElement* products = Section(root, "produkty")) {
+    for (const XmlElement& product : products->children) ids.push_back(product["id"]);
+  }
+  return ids;
+}
+
+class ExportEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int tests = 0;
+    folder_ = fs::temp_directory_path() / ("slx" + std::to_string(getpid()) + "_" + std::to_string(++tests));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    root_ = folder_ / "inst";
+    ASSERT_EQ(e2e::RunCommand({DEVHOST_PATH, "create-demo", root_.string()}).exit_code, 0);
+    shop_ = StartShop(folder_ / "shop");
+    ASSERT_TRUE(shop_) << "the reference shop did not start";
+  }
+  void TearDown() override {
+    shop_.reset();
+    second_shop_.reset();
+    fs::remove_all(folder_);
+  }
+
+  // The shop on an FTP port below 32768: PortFTP is a 16-bit signed setting.
+  static std::unique_ptr<e2e::ReferenceShop> StartShop(const fs::path& data, std::vector<std::string> extra = {}) {
+    e2e::ShopOptions options;
+    options.password = kPassword;
+    options.auth_key = kAuthKey;
+    std::random_device random;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      options.extra = extra;
+      options.extra.insert(options.extra.end(), {"--ftp-port", std::to_string(20000 + random() % 12000)});
+      auto shop = std::make_unique<e2e::ReferenceShop>(data, options);
+      if (shop->ok()) return shop;
+    }
+    return nullptr;
+  }
+  // A new shop with nothing in it.
+  bool RestartShopEmpty() {
+    shop_.reset();
+    fs::remove_all(folder_ / "shop");
+    shop_ = StartShop(folder_ / "shop");
+    return shop_ != nullptr;
+  }
+  void RestartShop(std::vector<std::string> extra) {
+    shop_.reset();
+    shop_ = StartShop(folder_ / "shop", std::move(extra));
+    ASSERT_TRUE(shop_);
+  }
+
+  // Points the installation at the shop (server sets 1 and 2 both, set 2
+  // through the host's standard FTP port) with installation profile
+  // `profile`; `changes` replace or add keys of section SklepWWW.
+  void Configure(int profile, const std::vector<std::pair<std::string, std::string>>& changes = {}) {
+    const std::string http = "127.0.0.1:" + std::to_string(shop_->http_port);
+    std::vector<std::pair<std::string, std::string>> keys = {
+        {"SerwerWWW", http},
+        {"DirWWW", "katalog_skryptow/"},
+        {"CzyHTTPS", "0"},
+        {"HostFTP", "127.0.0.1"},
+        {"PortFTP", std::to_string(shop_->ftp_port)},
+        {"PasywnyFTP", "1"},
+        {"UserFTP", "user_ftp"},
+        {"PassFTP", kPassword},
+        {"DirFTP", "path_ftp/"},
+        {"AuthKey", kAuthKey},
+        {"imgDir", "katalog_obrazkow/"},
+        {"SerwerWWW2", http},
+        {"DirWWW2", "katalog_skryptow/"},
+        {"HostFTP2", "127.0.0.1"},
+        {"UserFTP2", "user_ftp"},
+        {"PassFTP2", kPassword},
+        {"DirFTP2", "path_ftp/"},
+        {"PasywnyFTP2", "1"},
+    };
+    for (const auto& [key, value] : changes) {
+      auto found = std::find_if(keys.begin(), keys.end(), [&](const auto& k) { return k.first == key; });
+      if (found != keys.end()) {
+        found->second = value;
+      } else {
+        keys.emplace_back(key, value);
+      }
+    }
+    std::string section = "[SklepWWW]\r\n";
+    for (const auto& [key, value] : keys) section += key + "=" + value + "\r\n";
+    std::string main = ReadFile(root_ / "EWIKLO.INI");
+    const std::string profile_line = "Profil=0\r\n";
+    ASSERT_NE(main.find(profile_line), std::string::npos) << main;
+    main.replace(main.find(profile_line), profile_line.size(), "Profil=" + std::to_string(profile) + "\r\nPytaj=1\r\n");
+    // Profile 1 keeps its shop settings in "VOZ.INI".
+    if (profile == 1) {
+      WriteFile(root_ / "VOZ.INI", section);
+    } else {
+      main += section;
+    }
+    WriteFile(root_ / "EWIKLO.INI", main);
+  }
+
+  // Runs hot key E in the menu and returns the action's user-interface calls.
+  std::vector<UiCall> Export(std::vector<std::string> options = {}, int ftp_standard_port = 0) {
+    const fs::path transcript = folder_ / "transcript.jsonl";
+    const fs::path input = folder_ / "keys.txt";
+    fs::remove(transcript);
+    WriteFile(input, "E\nq\n");
+    std::vector<std::string> arguments = {DEVHOST_PATH,
+                                          "--root",
+                                          root_.string(),
+                                          "--transcript",
+                                          transcript.string(),
+                                          "--pause-scale",
+                                          "0",
+                                          "--ftp-standard-port",
+                                          std::to_string(ftp_standard_port != 0 ? ftp_standard_port : shop_->ftp_port)};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.push_back("menu");
+    e2e::CommandResult run = RunWithInput(arguments, input);
+    output_ = run.output;
+    EXPECT_EQ(run.exit_code, 0) << output_;
+    EXPECT_EQ(output_.find(kPassword), std::string::npos) << "the password was shown";
+    EXPECT_EQ(ReadFile(transcript).find(kPassword), std::string::npos) << "the password is in the transcript";
+    std::vector<UiCall> calls = ActionCalls(transcript);
+    ExpectBoxesClosed(calls);
+    return calls;
+  }
+
+  static e2e::JsonValue Holds(const e2e::ReferenceShop& shop) {
+    e2e::JsonValue shown;
+    EXPECT_TRUE(e2e::ParseJson(shop.Show(), &shown));
+    return shown;
+  }
+  static std::vector<std::string> ShopProducts(const e2e::ReferenceShop& shop) {
+    std::vector<std::string> ids;
+    const e2e::JsonValue holds = Holds(shop);
+    for (const e2e::JsonValue& product : holds["products"].items) ids.push_back(product["id"].text);
+    return Sorted(ids);
+  }
+  // Names of the files that arrived in the shop's image directory.
+  static std::set<std::string> ShopImages(const e2e::ReferenceShop& shop) {
+    std::set<std::string> names;
+    const e2e::JsonValue holds = Holds(shop);
+    for (const e2e::JsonValue& file : holds["files"].items) {
+      if (file["kind"].text == "image") names.insert(file["name"].text);
+    }
+    return names;
+  }
+  static std::size_t Count(const e2e::ReferenceShop& shop, const std::string& table) {
+    return Holds(shop)[table].items.size();
+  }
+
+  // The additional field value `from` becomes `to` in the store.
+  void ReplaceInExtraFields(const std::string& from, const std::string& to) {
+    const fs::path file = root_ / "store" / "extra_fields.txt";
+    std::string text = ReadFile(file);
+    ASSERT_NE(text.find(from), std::string::npos);
+    text.replace(text.find(from), from.size(), to);
+    WriteFile(file, text);
+  }
+
+  fs::path folder_;
+  fs::path root_;
+  std::unique_ptr<e2e::ReferenceShop> shop_;
+  std::unique_ptr<e2e::ReferenceShop> second_shop_;
+  std::string output_;
+};
+
+TEST_F(ExportEndToEnd, StandardProfileSendsWarehouseZeroWithStockAndShowsTheAnswer) {
+  Configure(0);
+  const std::vector<std::string> outline = Outline(Export({"--answer", "yes"}));
+  const std::vector<std::string> expected = {
+      "open Uwaga: Otwieranie pliku data.xml",
+      "pause 200",
+      "close",
+      "open Uwaga: Eksport grup towarowych",
+      "pause 200",
+      "close",
+      "open Uwaga: Eksport kategorii",
+      "pause 200",
+      "close",
+      "open Uwaga: Eksport towarow",
+      "pause 200",
+      "close",
+      "open Komunikat: Otwarcie połączenia FTP",
+      "pause 200",
+      "close",
+      "open Komunikat: Wysylanie pliku z towarami",
+      "pause 200",
+      "close",
+      "open Uwaga: Pobieranie odpowiedzi z serwera",
+      "pause 1000",
+      "close",
+      "open Uwaga: Konwersja pliku z UTF-8",
+      "pause 1000",
+      "close",
+      "open Uwaga: Pokazanie pliku odpowiedzi impre.txt",
+      "pause 1000",
+      "view impre.txt",
+      "close",
+      "question Pytanie: Czy wyslac obrazki?",
+      // No photos for this profile: the list is empty, and so is the report.
+      "open Uwaga: Eksport obrazkow",
+      "close",
+  };
+  EXPECT_EQ(outline, expected) << output_;
+
+  const XmlElement document = ParseDocument(root_ / "data.xml");
+  EXPECT_EQ(SectionNames(document), (std::vector<std::string>{"GrupyTowarowe", "Kategorie", "produkty"}));
+  const std::vector<std::string> expected_products = ExpectedProducts(root_, {{0, false}});
+  ASSERT_FALSE(expected_products.empty());
+  EXPECT_EQ(DocumentProducts(document), expected_products);
+  EXPECT_EQ(ShopProducts(*shop_), Sorted(expected_products));
+  EXPECT_EQ(ReadFile(shop_->FtpHome() / "path_ftp" / "data.xml"), ReadFile(root_ / "data.xml"));
+  // The answer was shown, then deleted; there was no image to report.
+  EXPECT_NE(output_.find("OK Zaimportowano: 6 grup, 9 kategorii"), std::string::npos) << output_;
+  EXPECT_FALSE(fs::exists(root_ / "impre.txt"));
+  EXPECT_FALSE(fs::exists(root_ / "raport.txt"));
+}
+
+TEST_F(ExportEndToEnd, AnEmptyStoreGivesTheMinimalDocument) {
+  for (const auto& entry : fs::directory_iterator(root_ / "store")) {
+    if (entry.is_regular_file()) WriteFile(entry.path(), "");
+  }
+  Configure(0);
+  Export({"--answer", "yes"});
+  EXPECT_EQ(ReadFile(root_ / "data.xml"),
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<katalog>\n<GrupyTowarowe>\n"
+            "<GrupaGlowna id=\"0\" nazwa=\"Brak grupy\"></GrupaGlowna>\n</GrupyTowarowe>\n"
+            "<Kategorie>\n</Kategorie>\n<produkty>\n</produkty>\n</katalog>\n");
+  ParseDocument(root_ / "data.xml");
+  EXPECT_TRUE(ShopProducts(*shop_).empty());
+  EXPECT_EQ(Count(*shop_, "imports"), 1u);
+}
+
+TEST_F(ExportEndToEnd, ProfileOneSendsSubstitutesAndCustomersWithoutProducts) {
+  Configure(1);
+  const std::vector<std::string> outline = Outline(Export({"--answer", "yes"}));
+  EXPECT_TRUE(Has(outline, "open Uwaga: Eksport zamienników"));
+  EXPECT_TRUE(Has(outline, "open Uwaga: Eksport kontrahentów"));
+  // The substitutes' box pauses, the customers' box does not.
+  const auto customers = std::find(outline.begin(), outline.end(), "open Uwaga: Eksport kontrahentów");
+  ASSERT_NE(customers, outline.end());
+  EXPECT_EQ(*(customers + 1), "close");
+
+  const XmlElement document = ParseDocument(root_ / "data.xml");
+  EXPECT_EQ(SectionNames(document),
+            (std::vector<std::string>{"GrupyTowarowe", "Kategorie", "Zamienniki", "Kontrahenci", "produkty"}));
+  EXPECT_TRUE(DocumentProducts(document).empty());
+  const XmlElement* substitutes = Section(document, "Zamienniki");
+  const XmlElement* customers_section = Section(document, "Kontrahenci");
+  ASSERT_TRUE(substitutes && customers_section);
+  EXPECT_FALSE(substitutes->children.empty());
+  EXPECT_FALSE(customers_section->children.empty());
+  EXPECT_EQ(Count(*shop_, "substitutes"), substitutes->children.size());
+  std::set<std::string> customer_ids;
+  for (const XmlElement& customer : customers_section->children) customer_ids.insert(customer["id"]);
+  EXPECT_EQ(Count(*shop_, "customers"), customer_ids.size());
+  EXPECT_TRUE(ShopProducts(*shop_).empty());
+}
+
+TEST_F(ExportEndToEnd, ProfileFiftyFiveWritesADocumentForEachShop) {
+  second_shop_ = StartShop(folder_ / "shop2");
+  ASSERT_TRUE(second_shop_);
+  Configure(55, {{"SerwerWWW2", "127.0.0.1:" + std::to_string(second_shop_->http_port)}});
+  const std::vector<std::string> outline = Outline(Export({"--default-answer", "yes"}, second_shop_->ftp_port));
+  EXPECT_EQ(std::count(outline.begin(), outline.end(), "open Uwaga: Otwieranie pliku data.xml"), 2);
+  EXPECT_EQ(std::count(outline.begin(), outline.end(), "question Pytanie: Czy wyslac obrazki?"), 2);
+  // Server set 1 got warehouse 1, server set 2 warehouse 0, both with the
+  // products without stock.
+  const std::vector<std::string> first = ExpectedProducts(root_, {{1, true}});
+  const std::vector<std::string> second = ExpectedProducts(root_, {{0, true}});
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  EXPECT_EQ(ShopProducts(*shop_), Sorted(first));
+  EXPECT_EQ(ShopProducts(*second_shop_), Sorted(second));
+  EXPECT_EQ(DocumentProducts(ParseDocument(shop_->FtpHome() / "path_ftp" / "data.xml")), first);
+  EXPECT_EQ(DocumentProducts(ParseDocument(second_shop_->FtpHome() / "path_ftp" / "data.xml")), second);
+}
+
+TEST_F(ExportEndToEnd, ProfileSixtyEightExportsItsWarehousesInItsOrder) {
+  // Products in warehouses of profile 68's list, added in ascending order.
+  std::string warehouses = ReadFile(root_ / "store" / "warehouses.txt");
+  std::string products = ReadFile(root_ / "store" / "products.txt");
+  for (int warehouse : {2, 4, 7, 14, 15, 21}) {
+    warehouses +=
+        "\n[warehouse]\nnumber = " + std::to_string(warehouse) + "\nname = Magazyn " + std::to_string(warehouse) + "\n";
+    products += "\n[product]\nwarehouse = " + std::to_string(warehouse) + "\nnumber = 7\nsymbol = M" +
+                std::to_string(warehouse) + "\nname = Towar magazynu " + std::to_string(warehouse) + "\nstock = 0\n";
+  }
+  WriteFile(root_ / "store" / "warehouses.txt", warehouses);
+  WriteFile(root_ / "store" / "products.txt", products);
+  Configure(68);
+  Export({"--default-answer", "yes"});
+  const std::vector<std::string> expected = ExpectedProducts(root_, {{21, true},
+                                                                     {20, true},
+                                                                     {18, true},
+                                                                     {10, true},
+                                                                     {7, true},
+                                                                     {6, true},
+                                                                     {5, true},
+                                                                     {4, true},
+                                                                     {2, true},
+                                                                     {14, true},
+                                                                     {15, true}});
+  EXPECT_EQ(DocumentProducts(ParseDocument(root_ / "data.xml")),
+            (std::vector<std::string>{"2100007", "0700007", "0400007", "0200007", "1400007", "1500007"}));
+  EXPECT_EQ(DocumentProducts(ParseDocument(root_ / "data.xml")), expected);
+  // Sent to server set 1 and again to set 2 (here the same shop).
+  EXPECT_EQ(Count(*shop_, "imports"), 2u);
+  EXPECT_EQ(ShopProducts(*shop_), Sorted(expected));
+}
+
+TEST_F(ExportEndToEnd, AProfileThatKeepsTheDocumentLocalSendsNothing) {
+  Configure(113);
+  const std::vector<std::string> outline = Outline(Export());
+  EXPECT_EQ(outline.back(), "box Uwaga: Dane zostały zapisane w pliku data.xml");
+  EXPECT_FALSE(Has(outline, "open Komunikat: Otwarcie połączenia FTP"));
+  EXPECT_EQ(DocumentProducts(ParseDocument(root_ / "data.xml")), ExpectedProducts(root_, {{0, true}}));
+  EXPECT_EQ(Count(*shop_, "ftp_logins"), 0u);
+  EXPECT_EQ(Count(*shop_, "requests"), 0u);
+}
+
+TEST_F(ExportEndToEnd, ProfileTwoTwentyEightUploadsWithCurl) {
+  Configure(228, {{"HostFTP", "127.0.0.1:" + std::to_string(shop_->ftp_port)}, {"DirFTP", "/path_ftp"}});
+  const std::vector<std::string> outline = Outline(Export({"--answer", "yes"}));
+  // No connection of the host's own: neither its boxes nor its directory.
+  EXPECT_FALSE(Has(outline, "open Komunikat: Otwarcie połączenia FTP"));
+  EXPECT_TRUE(Has(outline, "view impre.txt"));
+  EXPECT_TRUE(Has(outline, "message: Wysylanie obrazkow na serwer nieudane"));
+  EXPECT_EQ(ReadFile(shop_->FtpHome() / "path_ftp" / "data.xml"), ReadFile(root_ / "data.xml"));
+  EXPECT_EQ(ShopProducts(*shop_), Sorted(ExpectedProducts(root_, {{0, true}})));
+  EXPECT_FALSE(fs::exists(root_ / "curl.log"));
+}
+
+TEST_F(ExportEndToEnd, ADocumentThatCannotBeCreatedClosesItsBoxBeforeTheMessage) {
+  fs::create_directories(root_ / "data.xml");  // in the way of the file
+  Configure(0);
+  EXPECT_EQ(Outline(Export()), (std::vector<std::string>{"open Uwaga: Otwieranie pliku data.xml", "pause 200", "close",
+                                                         "box uwaga: Błąd otwarcia pliku"}));
+  EXPECT_EQ(Count(*shop_, "ftp_logins"), 0u);
+}
+
+TEST_F(ExportEndToEnd, AFailedConnectEndsTheSendBeforeTheScript) {
+  Configure(0, {{"PassFTP", "zle-haslo"}});
+  const std::vector<std::string> outline = Outline(Export({"--answer", "yes"}));
+  const std::vector<std::string> tail(outline.end() - 3, outline.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"open Komunikat: Otwarcie połączenia FTP", "pause 200", "close"}));
+  EXPECT_EQ(Count(*shop_, "requests"), 0u);
+  ParseDocument(root_ / "data.xml");
+}
+
+TEST_F(ExportEndToEnd, AFailedUploadEndsTheSendExceptForProfileFortyTwo) {
+  struct UploadCase {
+    int profile;
+    bool script_called;
+  };
+  for (const UploadCase& c : {UploadCase{0, false}, UploadCase{42, true}}) {
+    SCOPED_TRACE("profile " + std::to_string(c.profile));
+    // A directory where the document should land: the server refuses it.
+    fs::create_directories(shop_->FtpHome() / "path_ftp" / "data.xml");
+    const std::size_t requests = Count(*shop_, "requests");
+    Configure(c.profile);
+    const std::vector<std::string> outline = Outline(Export({"--default-answer", "yes"}));
+    EXPECT_EQ(Has(outline, "message: Nieudane polaczenie z serwerem FTP"), !c.script_called);
+    EXPECT_EQ(Has(outline, "open Uwaga: Pobieranie odpowiedzi z serwera"), c.script_called);
+    EXPECT_EQ(Has(outline, "question Pytanie: Czy wyslac obrazki?"), c.script_called);
+    EXPECT_EQ(Count(*shop_, "requests"), requests + (c.script_called ? 1 : 0));
+    ParseDocument(root_ / "data.xml");
+    ASSERT_EQ(e2e::RunCommand({DEVHOST_PATH, "create-demo", root_.string()}).exit_code, 0);
+  }
+}
+
+TEST_F(ExportEndToEnd, NoAnswerFromTheScriptStillOffersTheImages) {
+  RestartShop({"--answer-status", "/import.php=500"});
+  Configure(0);
+  const std::vector<std::string> outline = Outline(Export({"--answer", "yes"}));
+  const auto fetching = std::find(outline.begin(), outline.end(), "open Uwaga: Pobieranie odpowiedzi z serwera");
+  ASSERT_NE(fetching, outline.end());
+  EXPECT_EQ(
+      std::vector<std::string>(fetching, outline.end()),
+      (std::vector<std::string>{"open Uwaga: Pobieranie odpowiedzi z serwera", "pause 1000", "close",
+                                "question Pytanie: Czy wyslac obrazki?", "open Uwaga: Eksport obrazkow", "close"}));
+  EXPECT_FALSE(fs::exists(root_ / "impre.txt"));
+}
+
+// Profile 7 takes the photos of warehouse 0 from the additional field "foto".
+TEST_F(ExportEndToEnd, AFailedChangeToTheImageDirectorySendsNoImage) {
+  Configure(7, {{"imgDir", "nie_ma_takiego_katalogu/"}});
+  const std::vector<std::string> outline = Outline(Export({"--answer", "yes"}));
+  const auto images = std::find(outline.begin(), outline.end(), "open Uwaga: Eksport obrazkow");
+  ASSERT_NE(images, outline.end());
+  EXPECT_EQ(std::vector<std::string>(images, outline.end()),
+            (std::vector<std::string>{"open Uwaga: Eksport obrazkow", "message: Wysylanie obrazkow na serwer nieudane",
+                                      "close"}));
+  EXPECT_TRUE(ShopImages(*shop_).empty());
+  EXPECT_FALSE(fs::exists(root_ / "raport.txt"));
+}
+
+TEST_F(ExportEndToEnd, ImagesAreReportedAndNamesWithForbiddenCharactersAreMarked) {
+  // A space, and a Polish letter (Mazovia 0x92 in the host's file name).
+  ReplaceInExtraFields("obrazki/kawa-arabica.jpg", "obrazki/kawa arabica.jpg");
+  ReplaceInExtraFields("obrazki/mlynek.jpg", "obrazki/młynek.jpg");
+  fs::copy_file(root_ / "obrazki" / "kawa-arabica.jpg", root_ / "obrazki" / "kawa arabica.jpg");
+  fs::copy_file(root_ / "obrazki" / "mlynek.jpg", root_ / "obrazki" / "m\x92ynek.jpg");
+  Configure(7);
+  const std::vector<UiCall> calls = Export({"--answer", "yes"});
+  const std::vector<std::string> outline = Outline(calls);
+  EXPECT_TRUE(Has(outline, "view raport.txt"));
+  const auto report = std::find_if(calls.begin(), calls.end(), [](const UiCall& c) { return c.title == "raport.txt"; });
+  ASSERT_NE(report, calls.end());
+  // One line per image: path, the name's marker, the outcome. The space
+  // reaches the server; the letter's byte may or may not.
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < report->text.size()) {
+    std::size_t end = report->text.find('\n', start);
+    if (end == std::string::npos) end = report->text.size();
+    std::string line = report->text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    start = end + 1;
+  }
+  ASSERT_EQ(lines.size(), 2u) << report->text;
+  EXPECT_EQ(lines[0], "obrazki/kawa arabica.jpg\tBłąd nazwy\tOK");
+  EXPECT_TRUE(lines[1] == "obrazki/młynek.jpg\tBłąd nazwy\tOK" ||
+              lines[1] == "obrazki/młynek.jpg\tBłąd nazwy\tBłąd wysyłki")
+      << lines[1];
+  EXPECT_TRUE(ShopImages(*shop_).count("kawa arabica.jpg")) << output_;
+  // The report is in host text and grows by each run's lines.
+  const std::string first_run = ReadFile(root_ / "raport.txt");
+  EXPECT_NE(first_run.find("obrazki/kawa arabica.jpg\tB\x92\x86"
+                           "d nazwy\tOK"),
+            std::string::npos);
+  Export({"--answer", "yes"});
+  EXPECT_EQ(ReadFile(root_ / "raport.txt").substr(0, first_run.size()), first_run);
+  EXPECT_GT(ReadFile(root_ / "raport.txt").size(), first_run.size());
+}
+
+TEST_F(ExportEndToEnd, TheSilentFlagSendsTheImagesWithoutAskingOrShowing) {
+  Configure(7);
+  const std::vector<std::string> outline = Outline(Export({"--silent"}));
+  EXPECT_FALSE(Has(outline, "question Pytanie: Czy wyslac obrazki?"));
+  EXPECT_FALSE(Has(outline, "view impre.txt"));
+  EXPECT_FALSE(Has(outline, "view raport.txt"));
+  EXPECT_TRUE(Has(outline, "open Uwaga: Eksport obrazkow"));
+  EXPECT_EQ(ShopImages(*shop_), (std::set<std::string>{"kawa-arabica.jpg", "mlynek.jpg"}));
+  EXPECT_FALSE(fs::exists(root_ / "raport.txt"));
+  EXPECT_FALSE(fs::exists(root_ / "impre.txt"));
+  EXPECT_EQ(ShopProducts(*shop_), Sorted(ExpectedProducts(root_, {{0, true}})));
+}
+
+TEST_F(ExportEndToEnd, AnsweringNoLeavesTheImagesOut) {
+  Configure(7);
+  const std::vector<UiCall> calls = Export({"--answer", "no"});
+  const auto question = std::find_if(calls.begin(), calls.end(), [](const UiCall& c) { return c.kind == "question"; });
+  ASSERT_NE(question, calls.end());
+  EXPECT_EQ(question->style, 5);
+  EXPECT_EQ(question + 1, calls.end()) << "nothing follows the question";
+  EXPECT_TRUE(ShopImages(*shop_).empty());
+  EXPECT_FALSE(fs::exists(root_ / "raport.txt"));
+}
+
+TEST_F(ExportEndToEnd, ProfileTwentyEightSendsTheProductsFileToTheSecondAccount) {
+  Configure(28, {{"DirFTP2", "path_ftp2/"}});
+  fs::create_directories(shop_->FtpHome() / "path_ftp2");
+  const std::vector<std::string> outline = Outline(Export());
+  EXPECT_EQ(outline.front(), "open Uwaga: Otwieranie pliku towary.xml");
+  EXPECT_TRUE(Has(outline, "open Komunikat: Wyslanie pliku z towarami"));
+  const XmlElement document = ParseDocument(root_ / "towary.xml");
+  EXPECT_EQ(SectionNames(document), std::vector<std::string>{"produkty"});
+  EXPECT_EQ(ReadFile(shop_->FtpHome() / "path_ftp2" / "towary.xml"), ReadFile(root_ / "towary.xml"));
+  EXPECT_FALSE(fs::exists(root_ / "data.xml"));
+  EXPECT_EQ(Count(*shop_, "requests"), 0u);
+}
+
+TEST_F(ExportEndToEnd, OptionalSectionsComeInTheirPlaceWithTheirBoxes) {
+  struct SectionCase {
+    int profile;
+    std::vector<std::string> sections;
+    std::vector<std::string> boxes;  // the outline from the section's box on
+  };
+  const SectionCase cases[] = {
+      {8,
+       {"GrupyTowarowe", "Kategorie", "Rozmiarowka", "produkty"},
+       {"open Uwaga: Eksport rozmiarowki", "pause 200", "close", "open Uwaga: Eksport towarow", "pause 200", "close"}},
+      // The promotions are written inside the products' box, which stays
+      // open until the document is closed.
+      {44,
+       {"GrupyTowarowe", "Kategorie", "produkty", "CennikiPromocyjne"},
+       {"open Uwaga: Eksport towarow", "pause 200", "open Uwaga: Eksport cennika promocyjnego", "close", "close",
+        "open Komunikat: Otwarcie połączenia FTP"}},
+  };
+  for (const SectionCase& c : cases) {
+    SCOPED_TRACE("profile " + std::to_string(c.profile));
+    ASSERT_EQ(e2e::RunCommand({DEVHOST_PATH, "create-demo", root_.string()}).exit_code, 0);
+    Configure(c.profile);
+    const std::vector<std::string> outline = Outline(Export({"--default-answer", "yes"}));
+    const XmlElement document = ParseDocument(root_ / "data.xml");
+    EXPECT_EQ(SectionNames(document), c.sections);
+    const auto first = std::find(outline.begin(), outline.end(), c.boxes.front());
+    ASSERT_NE(first, outline.end());
+    ASSERT_GE(outline.end() - first, static_cast<long>(c.boxes.size()));
+    EXPECT_EQ(std::vector<std::string>(first, first + static_cast<long>(c.boxes.size())), c.boxes);
+    EXPECT_EQ(Count(*shop_, "imports"), 1u) << output_;
+    ASSERT_TRUE(RestartShopEmpty());
+  }
+}
+
+}  // namespace
