@@ -11,8 +11,8 @@ namespace {
 // Initialised statically (address constants), so it is complete before any
 // constructor runs: the plug-in may bind while the program starts.
 const Operation kOperations[] = {
-    SHOPLINK_HOST_OPERATIONS(DEVHOST_OPERATION_ENTRY)
-    {SHOPLINK_HOST_FEATURE_QUERY_ORDINAL, "HostFeatureQuery", reinterpret_cast<Proc>(&torlen_HostFeatureQuery)},
+    SHOPLINK_HOST_OPERATIONS(DEVHOST_OPERATION_ENTRY){SHOPLINK_HOST_FEATURE_QUERY_ORDINAL, "HostFeatureQuery",
+                                                      reinterpret_cast<Proc>(&torlen_HostFeatureQuery)},
 };
 #undef DEVHOST_OPERATION_ENTRY
 

@@ -68,8 +68,8 @@ DEVHOST_OP i32 torlen_IniValue(const char* file, i32 mode, const char* section, 
                                ...);
 
 // --- files (ops_files.cpp) ---
-DEVHOST_OP devhost::HostFile* torlen_FileOpen(const char* path, const char* mode, i32 share, i32 a, i32 b, i32 c,
-                                              i32 d, i32 e, i32 f);
+DEVHOST_OP devhost::HostFile* torlen_FileOpen(const char* path, const char* mode, i32 share, i32 a, i32 b, i32 c, i32 d,
+                                              i32 e, i32 f);
 DEVHOST_OP i32 torlen_FileClose(devhost::HostFile* file);
 DEVHOST_OP i32 torlen_FilePrintf(devhost::HostFile* file, const char* format, ...);
 DEVHOST_OP i32 torlen_FilePuts(const char* text, devhost::HostFile* file);
@@ -118,8 +118,8 @@ DEVHOST_OP i32 torlen_InitCardFileName(i32 product, i32 warehouse, char* path, c
                                        const char* extension, i32 a, i32 b);
 DEVHOST_OP void* torlen_OpenCardFile(i32 five, const char* path, devhost::TableDescriptor* descriptor, i32* count,
                                      void (*callback)(), i32 a, i32 b, i32 c);
-DEVHOST_OP void* torlen_LoadCardEntries(const char* path, i32 count, void** entry_set, void** work, i32 a, i32 b,
-                                        i32 c, i32 d);
+DEVHOST_OP void* torlen_LoadCardEntries(const char* path, i32 count, void** entry_set, void** work, i32 a, i32 b, i32 c,
+                                        i32 d);
 DEVHOST_OP i32 torlen_ReadCardEntry(void* entry_set, i32 index, devhost::TableDescriptor* descriptor, i32 zero,
                                     void* card_file);
 DEVHOST_OP i32 torlen_CloseCardEntries(i32 last_result, void** entry_set, void** card_file, void** work);
@@ -134,8 +134,7 @@ DEVHOST_OP i32 torlen_FtpPutFile(devhost::HostFileName* local, devhost::HostFile
 DEVHOST_OP i32 torlen_FtpDisconnect();
 DEVHOST_OP i32 torlen_HttpGetToFile(const char* url, const char* answer_file, i32 a, i32 b, i32 scheme,
                                     i32 time_limit_ms);
-DEVHOST_OP i32 torlen_RunProgram(i32 a, const char* program, const char* program_again, const char* arguments,
-                                 i32 b);
+DEVHOST_OP i32 torlen_RunProgram(i32 a, const char* program, const char* program_again, const char* arguments, i32 b);
 
 // --- universal import (ops_import.cpp) ---
 DEVHOST_OP i32 torlen_SaveImportDefinition(const void* definition, const char* name);
@@ -144,10 +143,11 @@ DEVHOST_OP i32 torlen_RunUniversalImport(i32 silent, const char* definition_name
 
 // Operations no part of the plug-in calls: they answer 0 and are recorded
 // (ops_unused.cpp).
-#define DEVHOST_UNUSED_OPERATIONS(X) \
-  X(40008) X(30005) X(38417) X(40101) X(52470) X(52327) X(52328) X(52331) X(52013) X(52287) X(52330) X(52332) \
-  X(38511) X(31012) X(41602) X(52477) X(51633) X(52296) X(30620) X(41603) X(52299) X(22900) X(22934) X(22935) \
-  X(22894) X(22892) X(52262) X(51430) X(52003) X(52263) X(52114) X(52280) X(52460) X(52466)
+#define DEVHOST_UNUSED_OPERATIONS(X)                                                                                   \
+  X(40008)                                                                                                             \
+  X(30005) X(38417) X(40101) X(52470) X(52327) X(52328) X(52331) X(52013) X(52287) X(52330) X(52332) X(38511) X(31012) \
+      X(41602) X(52477) X(51633) X(52296) X(30620) X(41603) X(52299) X(22900) X(22934) X(22935) X(22894) X(22892)      \
+          X(52262) X(51430) X(52003) X(52263) X(52114) X(52280) X(52460) X(52466)
 
 #define DEVHOST_DECLARE_UNUSED(ordinal) DEVHOST_OP i32 torlen_HostOperation##ordinal();
 DEVHOST_UNUSED_OPERATIONS(DEVHOST_DECLARE_UNUSED)

@@ -60,7 +60,12 @@ const wchar_t* const* WideArguments() {
 }
 
 const ShoplinkDevhostBridge kBridge = {
-    SHOPLINK_DEVHOST_BRIDGE_VERSION, FindLoadedModule, FindExportByOrdinal, DebuggerPresent, DebugOutput, Pause,
+    SHOPLINK_DEVHOST_BRIDGE_VERSION,
+    FindLoadedModule,
+    FindExportByOrdinal,
+    DebuggerPresent,
+    DebugOutput,
+    Pause,
     WideArguments,
 };
 

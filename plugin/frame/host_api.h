@@ -32,8 +32,10 @@ auto Call(HostOp op, Args... args) {
   Fn function = reinterpret_cast<Fn>(frame::HostImportSlot(op));
   using Result = decltype(function(args...));
   if (function == nullptr) {
-    if constexpr (std::is_void_v<Result>) return;
-    else return Result{};
+    if constexpr (std::is_void_v<Result>)
+      return;
+    else
+      return Result{};
   }
   return function(args...);
 }
@@ -71,7 +73,7 @@ inline i32 NoteSwitch(const wchar_t* argument) {
 // previously registered handler, or null.
 inline HostEventHandler* HookHostEvent(i32 event, HostEventHandler handler) {
   return detail::Call<HostEventHandler*(SHOPLINK_HOSTCALL*)(i32, HostEventHandler)>(HostOp::HookHostEvent, event,
-                                                                                     handler);
+                                                                                    handler);
 }
 
 inline i32 UnhookHostEvent(i32 event) {
@@ -92,7 +94,7 @@ inline i32* GetSilentFlag() { return detail::Call<i32*(SHOPLINK_HOSTCALL*)()>(Ho
 // Shows a numbered notice; the host may change the 16-bit answer.
 inline i32 ShowPluginNotice(i32 number, i16* answer, i32 zero, const char* title) {
   return detail::Call<i32(SHOPLINK_HOSTCALL*)(i32, i16*, i32, const char*)>(HostOp::ShowPluginNotice, number, answer,
-                                                                          zero, title);
+                                                                            zero, title);
 }
 
 // One of the host's own texts; the host owns it.
@@ -119,8 +121,7 @@ i32 ShowFormattedMessage(i32 kind, const char* title, const char* format, i32 fl
 // Style 1: OK; 6: yes/no (0x5009 is yes); 0x200: a status box that stays
 // until CloseMessageBox. Returns the key pressed.
 inline i32 MessageBox(const char* title, const char* text, i32 style) {
-  return detail::Call<i32(SHOPLINK_HOSTCALL*)(const char*, const char*, i32)>(HostOp::MessageBox, title, text,
-                                                                               style);
+  return detail::Call<i32(SHOPLINK_HOSTCALL*)(const char*, const char*, i32)>(HostOp::MessageBox, title, text, style);
 }
 
 template <typename... Args>
@@ -168,9 +169,7 @@ inline char* CopyText(char* destination, const char* source, i32 maximum) {
 inline char* TrimText(char* text) { return detail::Call<char*(SHOPLINK_HOSTCALL*)(char*)>(HostOp::TrimText, text); }
 
 // Trims blanks at both ends, in place; returns `text`.
-inline char* TrimBlanks(char* text) {
-  return detail::Call<char*(SHOPLINK_HOSTCALL*)(char*)>(HostOp::TrimBlanks, text);
-}
+inline char* TrimBlanks(char* text) { return detail::Call<char*(SHOPLINK_HOSTCALL*)(char*)>(HostOp::TrimBlanks, text); }
 
 inline i32 ToLowerChar(i32 character) {
   return detail::Call<i32(SHOPLINK_HOSTCALL*)(i32)>(HostOp::ToLowerChar, character);
@@ -185,15 +184,15 @@ inline i32 ConvertCodePage(char* destination, i32 size, const char* source, i32 
 
 // Converts a NUL-terminated text; the plug-in passes destination = source.
 inline i32 ConvertTextInPlace(char* destination, const char* source, i32 from, i32 to) {
-  return detail::Call<i32(SHOPLINK_HOSTCALL*)(char*, const char*, i32, i32)>(HostOp::ConvertTextInPlace,
-                                                                              destination, source, from, to);
+  return detail::Call<i32(SHOPLINK_HOSTCALL*)(char*, const char*, i32, i32)>(HostOp::ConvertTextInPlace, destination,
+                                                                             source, from, to);
 }
 
 // A dictionary's text for the key; written into `buffer` when one is given,
 // else the host's own storage.
 inline const char* GetDictionaryText(char* buffer, i32 size, const void* key, i32 dictionary) {
-  return detail::Call<const char*(SHOPLINK_HOSTCALL*)(char*, i32, const void*, i32)>(
-      HostOp::GetDictionaryText, buffer, size, key, dictionary);
+  return detail::Call<const char*(SHOPLINK_HOSTCALL*)(char*, i32, const void*, i32)>(HostOp::GetDictionaryText, buffer,
+                                                                                     size, key, dictionary);
 }
 
 // --- Dates --------------------------------------------------------------------
@@ -209,8 +208,8 @@ inline char* DateToText(char* destination, const char* date) {
 }
 
 inline i32 SplitDate(const char* date, i16* year, i16* month, i16* day, i32 zero) {
-  return detail::Call<i32(SHOPLINK_HOSTCALL*)(const char*, i16*, i16*, i16*, i32)>(HostOp::SplitDate, date, year,
-                                                                                    month, day, zero);
+  return detail::Call<i32(SHOPLINK_HOSTCALL*)(const char*, i16*, i16*, i16*, i32)>(HostOp::SplitDate, date, year, month,
+                                                                                   day, zero);
 }
 
 // Negative, 0 or positive as `a` is earlier than, equal to or later than `b`.
@@ -241,8 +240,7 @@ inline i32 FileClose(HostFile* file) {
 
 template <typename... Args>
 i32 FilePrintf(HostFile* file, const char* format, Args... args) {
-  return detail::Call<i32(SHOPLINK_HOSTCALL*)(HostFile*, const char*, ...)>(HostOp::FilePrintf, file, format,
-                                                                            args...);
+  return detail::Call<i32(SHOPLINK_HOSTCALL*)(HostFile*, const char*, ...)>(HostOp::FilePrintf, file, format, args...);
 }
 
 inline i32 FilePuts(const char* text, HostFile* file) {
@@ -265,8 +263,7 @@ inline i32 FileRewind(HostFile* file) {
 }
 
 inline i32 FileRead(void* buffer, i32 size, i32 count, HostFile* file) {
-  return detail::Call<i32(SHOPLINK_HOSTCALL*)(void*, i32, i32, HostFile*)>(HostOp::FileRead, buffer, size, count,
-                                                                           file);
+  return detail::Call<i32(SHOPLINK_HOSTCALL*)(void*, i32, i32, HostFile*)>(HostOp::FileRead, buffer, size, count, file);
 }
 
 // Starts a new line of a text file with `text`; makes the file when missing.
@@ -374,9 +371,7 @@ inline i32 DestroyCursor(HostCursor* cursor) {
 // Cells through which a record number and sub-number are given to LoadRecord.
 inline i32* GetRecordNumberRef() { return detail::Call<i32*(SHOPLINK_HOSTCALL*)()>(HostOp::GetRecordNumberRef); }
 
-inline i16* GetRecordSubNumberRef() {
-  return detail::Call<i16*(SHOPLINK_HOSTCALL*)()>(HostOp::GetRecordSubNumberRef);
-}
+inline i16* GetRecordSubNumberRef() { return detail::Call<i16*(SHOPLINK_HOSTCALL*)()>(HostOp::GetRecordSubNumberRef); }
 
 // Non-zero when the record named through the two cells is in its buffer.
 inline i32 LoadRecord(i32 minus_one, i32 zero) {
@@ -404,26 +399,25 @@ inline i32 CompareCategories(const void* a, const void* b) {
 
 // Non-zero when the customer's record was read into `record` (1536 bytes).
 inline i32 ReadCustomerByNumber(void* record, i32 minus_one, i32 number, i32 one) {
-  return detail::Call<i32(SHOPLINK_HOSTCALL*)(void*, i32, i32, i32)>(HostOp::ReadCustomerByNumber, record,
-                                                                     minus_one, number, one);
+  return detail::Call<i32(SHOPLINK_HOSTCALL*)(void*, i32, i32, i32)>(HostOp::ReadCustomerByNumber, record, minus_one,
+                                                                     number, one);
 }
 
 // --- Stock cards ----------------------------------------------------------------
 
-inline i32 InitCardFileName(i32 product, i32 warehouse, char* path, const char* prefix, const char* extension,
-                            i32 a, i32 b) {
+inline i32 InitCardFileName(i32 product, i32 warehouse, char* path, const char* prefix, const char* extension, i32 a,
+                            i32 b) {
   return detail::Call<i32(SHOPLINK_HOSTCALL*)(i32, i32, char*, const char*, const char*, i32, i32)>(
       HostOp::InitCardFileName, product, warehouse, path, prefix, extension, a, b);
 }
 
-inline void* OpenCardFile(i32 five, const char* path, TableDescriptor* descriptor, i32* count, HostProc callback,
-                          i32 a, i32 b, i32 c) {
+inline void* OpenCardFile(i32 five, const char* path, TableDescriptor* descriptor, i32* count, HostProc callback, i32 a,
+                          i32 b, i32 c) {
   return detail::Call<void*(SHOPLINK_HOSTCALL*)(i32, const char*, TableDescriptor*, i32*, HostProc, i32, i32, i32)>(
       HostOp::OpenCardFile, five, path, descriptor, count, callback, a, b, c);
 }
 
-inline void* LoadCardEntries(const char* path, i32 count, void** entry_set, void** work, i32 a, i32 b, i32 c,
-                             i32 d) {
+inline void* LoadCardEntries(const char* path, i32 count, void** entry_set, void** work, i32 a, i32 b, i32 c, i32 d) {
   return detail::Call<void*(SHOPLINK_HOSTCALL*)(const char*, i32, void**, void**, i32, i32, i32, i32)>(
       HostOp::LoadCardEntries, path, count, entry_set, work, a, b, c, d);
 }
@@ -462,8 +456,8 @@ inline i32 FtpChangeDir(HostFileName* directory, i32 one) {
 
 // 0 when the file was sent.
 inline i32 FtpPutFile(HostFileName* local, HostFileName* remote, i32 a, i32 b, i32 c) {
-  return detail::Call<i32(SHOPLINK_HOSTCALL*)(HostFileName*, HostFileName*, i32, i32, i32)>(HostOp::FtpPutFile,
-                                                                                             local, remote, a, b, c);
+  return detail::Call<i32(SHOPLINK_HOSTCALL*)(HostFileName*, HostFileName*, i32, i32, i32)>(HostOp::FtpPutFile, local,
+                                                                                            remote, a, b, c);
 }
 
 inline i32 FtpDisconnect() { return detail::Call<i32(SHOPLINK_HOSTCALL*)()>(HostOp::FtpDisconnect); }

@@ -53,9 +53,9 @@ inline unsigned char* RecordBufferOf(const TableDescriptor* descriptor) {
 }
 
 // A table hook: eleven 32-bit arguments, a 32-bit result.
-using TableHook = std::int32_t(SHOPLINK_HOSTCALL*)(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                                                   std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                                                   std::int32_t, std::int32_t, std::int32_t);
+using TableHook = std::int32_t(SHOPLINK_HOSTCALL*)(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                                   std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                                   std::int32_t);
 
 inline TableHook HookOf(const TableDescriptor* descriptor) {
   TableHook hook;
@@ -74,7 +74,7 @@ using HostEventHandler = std::int32_t(SHOPLINK_HOSTCALL*)(std::int32_t, std::int
 using MenuAction = std::int32_t(SHOPLINK_HOSTCALL*)();
 
 // Code pages of ConvertCodePage and ConvertTextInPlace.
-inline constexpr std::int32_t kHostCodePage = 1;  // Mazovia
+inline constexpr std::int32_t kHostCodePage = 1;     // Mazovia
 inline constexpr std::int32_t kWindowsCodePage = 3;  // Windows-1250
 inline constexpr std::int32_t kUtf8 = 6;
 
