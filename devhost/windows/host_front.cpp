@@ -71,6 +71,10 @@ bool PrepareHost(std::string* error) {
     *error = "--pause-scale: on Windows the plug-in pauses with Sleep itself, at full length";
     return false;
   }
+  if (!options.ca_file.empty()) {
+    *error = "--ca-file: on Windows HTTPS trusts the Windows certificate store; add the CA to its trusted roots";
+    return false;
+  }
   if (options.debugger_attached && !IsDebuggerPresent()) ReportDebugger();
   UseProcessArguments();
   return true;

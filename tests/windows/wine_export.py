@@ -246,6 +246,7 @@ class ControlRelay:
 
 
 def check_mode(relay, ftp_mode):
+    print("FTP commands: " + " ".join(relay.commands))
     passive = {"PASV", "EPSV"} & set(relay.commands)
     active = {"PORT", "EPRT"} & set(relay.commands)
     stores = relay.commands.count("STOR")

@@ -1,10 +1,11 @@
 // The development host's network client: the host's FTP client (one
 // connection at a time, as the host has) and its URL fetch.
 //
-// On Linux it is libcurl; the Windows build of the development host has no
-// network client yet, and every call there fails with a reason saying so.
-// Certificates of HTTPS servers are always verified; HostOptions::ca_file
-// names the CA certificates to trust instead of the system's.
+// On Linux it is libcurl (curl_*.cpp), on Windows the platform's WinINet
+// (network_wininet.cpp), with the same behaviour. Certificates of HTTPS
+// servers are always verified: on Linux HostOptions::ca_file names CA
+// certificates to trust as well as the system's; on Windows the Windows
+// certificate store decides.
 //
 // Every failure comes back as an Outcome with a reason in words, made in one
 // place per library. No reason, journal entry or message ever holds a

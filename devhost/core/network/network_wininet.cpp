@@ -10,8 +10,8 @@
 //   the same rule holds: at most 5, from HTTP to HTTPS but never back. The
 //   time limit covers the whole call: every step gets what is left of it.
 // - Certificates are verified by WinINet against the Windows certificate
-//   store, and no certificate error is ever ignored. HostOptions::ca_file has
-//   no effect here: a test shop's CA must be trusted by that store.
+//   store, and no certificate error is ever ignored. A test shop's CA must be
+//   trusted by that store (the Windows host refuses --ca-file).
 // - Connections are direct: no proxy is used.
 //
 // Every WinINet failure becomes an Outcome in Translate, and nowhere else.
@@ -159,6 +159,7 @@ struct Session {
   Internet internet;
   Internet connection;
   std::string login_directory;  // where the server put us after the login
+  std::string directory;        // the directory entered last, as given
 };
 
 std::optional<Session>& Current() {
@@ -212,6 +213,7 @@ Outcome FtpOpen(const FtpAccount& account) {
   DWORD length = sizeof directory;
   if (!FtpGetCurrentDirectoryA(session.connection.get(), directory, &length)) return LastFailure();
   session.login_directory = directory;
+  session.directory = account.directory;
   Outcome outcome = Enter(session, account.directory);
   if (outcome.ok) Current().emplace(std::move(session));
   return outcome;
@@ -221,7 +223,16 @@ bool FtpIsOpen() { return Current().has_value(); }
 
 Outcome FtpEnterDirectory(const std::string& directory) {
   if (!Current()) return Outcome::Failure("no FTP connection is open");
-  return Enter(*Current(), directory);
+  Session& session = *Current();
+  Outcome outcome = Enter(session, directory);
+  if (outcome.ok) {
+    session.directory = directory;
+  } else {
+    // A failure may leave the server part of the way there: the next files
+    // still go where the last directory entered was, as on Linux.
+    Enter(session, session.directory);
+  }
+  return outcome;
 }
 
 Outcome FtpUpload(const std::string& local_path, const std::string& remote_name) {
@@ -321,6 +332,12 @@ class Deadline {
   explicit Deadline(long limit_ms)
       : limited_(limit_ms > 0), end_(std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms)) {}
   bool passed() const { return limited_ && std::chrono::steady_clock::now() >= end_; }
+  // The failure of the step that just failed: WinINet reports a time-out as
+  // a broken connection on some steps, so a passed limit says it.
+  Outcome StepFailure() const {
+    DWORD code = GetLastError();
+    return Translate(passed() ? ERROR_INTERNET_TIMEOUT : code);
+  }
   // Gives every step of the call what is left, at least 1 ms.
   bool Apply(HINTERNET handle) const {
     if (!limited_) return true;
@@ -362,9 +379,9 @@ bool IsRedirect(DWORD status) {
 Outcome ReadBody(HINTERNET request, std::FILE* file, const Deadline& deadline, const std::string& file_path) {
   char buffer[16 * 1024];
   for (;;) {
-    if (!deadline.Apply(request)) return LastFailure();
+    if (!deadline.Apply(request)) return deadline.StepFailure();
     DWORD count = 0;
-    if (!InternetReadFile(request, buffer, sizeof buffer, &count)) return LastFailure();
+    if (!InternetReadFile(request, buffer, sizeof buffer, &count)) return deadline.StepFailure();
     if (deadline.passed()) return Translate(ERROR_INTERNET_TIMEOUT);
     if (count == 0) return Outcome::Success();
     if (std::fwrite(buffer, 1, count, file) != count) {
@@ -376,17 +393,17 @@ Outcome ReadBody(HINTERNET request, std::FILE* file, const Deadline& deadline, c
 // One request: the answer's status, with `request` left open for its body.
 Outcome Send(HINTERNET internet, const Address& address, const Deadline& deadline, Internet* connection,
              Internet* request) {
-  if (!deadline.Apply(internet)) return LastFailure();
+  if (!deadline.Apply(internet)) return deadline.StepFailure();
   connection->reset(
       InternetConnectA(internet, address.host.c_str(), address.port, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
-  if (!*connection) return LastFailure();
+  if (!*connection) return deadline.StepFailure();
   static const char* kAccept[] = {"*/*", nullptr};
   DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE |
                 INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_UI | INTERNET_FLAG_NO_AUTH |
                 INTERNET_FLAG_NO_AUTO_REDIRECT | (address.secure ? INTERNET_FLAG_SECURE : 0);
   request->reset(HttpOpenRequestA(connection->get(), "GET", address.path.c_str(), nullptr, nullptr, kAccept, flags, 0));
-  if (!*request || !deadline.Apply(request->get())) return LastFailure();
-  if (!HttpSendRequestA(request->get(), nullptr, 0, nullptr, 0)) return LastFailure();
+  if (!*request || !deadline.Apply(request->get())) return deadline.StepFailure();
+  if (!HttpSendRequestA(request->get(), nullptr, 0, nullptr, 0)) return deadline.StepFailure();
   if (deadline.passed()) return Translate(ERROR_INTERNET_TIMEOUT);
   return Outcome::Success();
 }

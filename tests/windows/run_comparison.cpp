@@ -1,21 +1,28 @@
-// Compares what the Linux and the Windows development host left behind after
-// the same run (tests/windows/compare_with_linux.cmake):
+// Prepares the installations of the Linux and the Windows comparison runs and
+// compares what the two development hosts left behind after the same run
+// (tests/windows/compare_with_linux.cmake):
 //
-//   compare_runs tree LINUX_DIR WINDOWS_DIR [DOCUMENT...]
+//   run_comparison configure SHOP PROFILE [SETTINGS_FILE]
+//     Sets [Sklep] Profil=PROFILE in SHOP/EWIKLO.INI (in place of the
+//     "Profil=0" a new installation has). With SETTINGS_FILE, appends to that
+//     file of SHOP shop settings that point the upload at port 1 of the
+//     loopback interface, where nothing listens. Every other byte is kept.
+//   run_comparison tree LINUX_DIR WINDOWS_DIR [DOCUMENT...]
 //     Every file of the two folders, byte for byte. The DOCUMENTs (paths
 //     relative to the folders) are the plug-in's text-mode documents: they
 //     must exist on both sides, every line of the Windows one must end in
 //     CR LF (the C runtime's text mode), and with CR LF turned into LF the
 //     two must be equal. Nothing else is normalised.
-//   compare_runs transcript LINUX_FILE WINDOWS_FILE
+//   run_comparison transcript LINUX_FILE WINDOWS_FILE
 //     The user-interface calls, line by line. Only the Linux host sees the
 //     plug-in's pauses (on Windows the plug-in calls Sleep itself), so its
 //     "pause" lines are left out.
-//   compare_runs output LINUX_FILE WINDOWS_FILE
+//   run_comparison output LINUX_FILE WINDOWS_FILE
 //     What the host printed, with the Windows console's CR LF turned into LF.
 //
-// Prints every difference found (the first differing line of each file) and
-// exits 1 when there is one, 2 on wrong usage.
+// The comparisons print every difference found (the first differing line of
+// each file) and exit 1 when there is one; 2 is wrong usage or a failed
+// preparation.
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
@@ -97,6 +104,28 @@ bool FromTextMode(const std::string& name, const std::string& windows_text, std:
   }
   *normalised = CrLfToLf(windows_text);
   return true;
+}
+
+bool WriteFile(const fs::path& path, const std::string& content) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << content;
+  return static_cast<bool>(out.flush());
+}
+
+bool Configure(const fs::path& shop, const std::string& profile, const char* settings_file) {
+  const fs::path main_settings = shop / "EWIKLO.INI";
+  const std::string fresh = "Profil=0\r\n";
+  std::string text;
+  if (!ReadFile(main_settings, &text) || text.find(fresh) == std::string::npos) {
+    std::fprintf(stderr, "run_comparison: no Profil=0 in %s\n", main_settings.c_str());
+    return false;
+  }
+  text.replace(text.find(fresh), fresh.size(), "Profil=" + profile + "\r\n");
+  if (!WriteFile(main_settings, text)) return false;
+  if (settings_file == nullptr) return true;
+  std::string shop_settings;
+  ReadFile(shop / settings_file, &shop_settings);
+  return WriteFile(shop / settings_file, shop_settings + "[SklepWWW]\r\nHostFTP=127.0.0.1\r\nPortFTP=1\r\n");
 }
 
 std::set<std::string> FilesUnder(const fs::path& folder) {
@@ -210,7 +239,9 @@ void CompareOutputs(const fs::path& linux_file, const fs::path& windows_file) {
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "tree" && argc >= 4) {
+  if (mode == "configure" && (argc == 4 || argc == 5)) {
+    return Configure(argv[2], argv[3], argc == 5 ? argv[4] : nullptr) ? 0 : 2;
+  } else if (mode == "tree" && argc >= 4) {
     CompareTrees(argv[2], argv[3], std::set<std::string>(argv + 4, argv + argc));
   } else if (mode == "transcript" && argc == 4) {
     CompareTranscripts(argv[2], argv[3]);
@@ -218,8 +249,9 @@ int main(int argc, char** argv) {
     CompareOutputs(argv[2], argv[3]);
   } else {
     std::fprintf(stderr,
-                 "usage: compare_runs tree LINUX_DIR WINDOWS_DIR [DOCUMENT...]\n"
-                 "       compare_runs transcript|output LINUX_FILE WINDOWS_FILE\n");
+                 "usage: run_comparison configure SHOP PROFILE [SETTINGS_FILE]\n"
+                 "       run_comparison tree LINUX_DIR WINDOWS_DIR [DOCUMENT...]\n"
+                 "       run_comparison transcript|output LINUX_FILE WINDOWS_FILE\n");
     return 2;
   }
   return differences == 0 ? 0 : 1;
