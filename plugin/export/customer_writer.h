@@ -25,7 +25,8 @@ int WriteCustomers(host::HostFile* document);
 // written, so a caller whose record must stay unchanged hands over a copy.
 // The tax number and the payment form's text are written as stored, except
 // that a quote, less-than sign or ampersand in them is written as an entity;
-// control bytes XML cannot carry are left out of every text. Installation
+// in every text a tab is written as a character reference (it reads back as
+// a tab) and control bytes XML cannot carry are left out. Installation
 // profiles 47, 48, 66, 67 and 69 add the customer's additional fields.
 void WriteCustomer(unsigned char* record, host::HostFile* document);
 

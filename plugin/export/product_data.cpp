@@ -28,7 +28,7 @@ enum class NameRule : unsigned char {
 
 // Where description_text comes from.
 enum class DescriptionRule : unsigned char {
-  kCleanDescription,  // the record description (cleaned finally)
+  kCleanDescription,  // the cleaned record description (cleaned again finally)
   kSameAsName,        // a copy of name_text
   kDescriptionField,  // the additional field "opis" of type text, else the cleaned name
   kEmpty,
@@ -134,7 +134,8 @@ void FillDescription(DescriptionRule rule, const ProductRecord& record, std::int
   DescriptionFilePath(settings.KatalogOpisow, record.symbol(), path);
   switch (rule) {
     case DescriptionRule::kCleanDescription:
-      CopyInto(description, record.description());
+      // Cleaned here and again finally, so markup at either end is trimmed.
+      CopyInto(description, text::BlankMarkup(record.description()));
       break;
     case DescriptionRule::kSameAsName:
       CopyInto(description, data->name_text);

@@ -62,8 +62,9 @@ int WyeksportujMagazyn(std::int16_t warehouse, host::HostFile* document, text::I
 
 int WyeksportujMagazynUproszczony(host::HostFile* document, const config::ShopSettings& settings) {
   unsigned char* current = PrepareProductTable();
-  DescriptionBuffer description;
+  // Declared before the buffer so that the buffer is freed first.
   OwnLists lists;
+  DescriptionBuffer description;
   if (description.get() == nullptr) {
     host::ShowMessage(messages::kSimplifiedOutOfMemory.c_str());
     return 0;

@@ -20,8 +20,8 @@
 namespace shoplink::catalog {
 
 // One entry of the collected list: the first product met with its symbol,
-// with the stocks of the later ones added. The identifier and the unit are
-// as wide as the values they take, so that nothing is cut.
+// with the stocks of the later ones added. The identifier, the VAT text and
+// the unit are as wide as the values they take, so that nothing is cut.
 struct CollectedEntry {
   char identifier[text::kProductIdSize];
   char symbol[sizeof(ProductTableLayout::symbol)];

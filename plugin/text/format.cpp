@@ -179,6 +179,7 @@ const char* CategorySlug(std::int16_t category, std::span<char> buffer) {
     return buffer.data();
   }
   if (buffer.empty()) return MakeSlug("");
+  // The buffer's size rather than 0 ("no limit"): a long name is cut there.
   host::GetDictionaryText(buffer.data(), static_cast<std::int32_t>(buffer.size()), &category, 103);
   buffer[buffer.size() - 1] = '\0';
   return MakeSlug(buffer.data());

@@ -152,6 +152,33 @@ TEST_F(DevhostRun, TheRecordSizeReportReadsAsATable) {
   EXPECT_NE(output_.find("│ rozmiarowka          2021           brak"), std::string::npos) << output_;
 }
 
+TEST_F(DevhostRun, EveryComparedTableIsReportedInItsOwnOrder) {
+  // Every one of the fifteen tables differs; the options name them out of
+  // order. A size of 0 reads as a missing table, and sizes are signed.
+  ASSERT_EQ(Run("--table-size 59=0 --table-size 48=-1 --table-size 53=627 --table-size 52=902 "
+                "--table-size 41=398 --table-size 99=676 --table-size 47=257 --table-size 46=950 "
+                "--table-size 45=516 --table-size 44=1470 --table-size 51=436 --table-size 275=109 "
+                "--missing-table 261 --table-size 49=1025 --table-size 35=1537 diagnose"),
+            0)
+      << output_;
+  std::vector<Shown> messages = OfKind("formatted-message");
+  ASSERT_EQ(messages.size(), 1u) << output_;
+  const char* rows[][3] = {
+      {"k4", "1536", "1537"},       {"k9", "1024", "1025"},        {"rozmiarowka", "2021", "brak"},
+      {"Zamienniki", "108", "109"}, {"k11", "435", "436"},         {"Tspr", "1469", "1470"},
+      {"Tspr_dok", "515", "516"},   {"Tspr_kor", "949", "950"},    {"Tspr_kor_dok", "256", "257"},
+      {"P_zwrot", "675", "676"},    {"p_zwrot_dok", "397", "398"}, {"Tzak", "901", "902"},
+      {"Tzak_dok", "626", "627"},   {"w3", "216", "-1"},           {"d_dek", "2750", "brak"},
+  };
+  std::string expected =
+      "Rozmiary rekordów niektórych tabel nie zgadzają się\nmiędzy programem a wtyczką 'Integracja ze sklepem "
+      "internetowym' (moduł 'libshoplink.so'):\n\n\x01tl18l33\x01TABELA\tWE WTYCZCE\tW PROGRAMIE\n";
+  for (const auto& row : rows)
+    expected += std::string("\x01tp25p40\x01") + row[0] + "\t" + row[1] + "\t" + row[2] + "\n";
+  expected += "\nModuł \x02libshoplink.so\x01\nNIE zostanie załadowany!";
+  EXPECT_EQ(messages[0].text, expected);
+}
+
 TEST_F(DevhostRun, NothingIsShownWithoutTheMessageOperation) {
   EXPECT_EQ(Run("--omit 35802 diagnose"), 0);
   EXPECT_TRUE(OfKind("formatted-message").empty()) << output_;

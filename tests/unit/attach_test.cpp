@@ -12,6 +12,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "devhost/core/codepage.h"
@@ -227,22 +228,48 @@ TEST_F(AttachTest, RefusalsInstallNothingAndTheDiagnosisNamesTheCause) {
     void (*setup)(HostOptions&);
     std::int32_t result;
     std::string diagnosis;
+    // The order of the checks: how often the attach asks the host to accept
+    // the module, and what the diagnosis asks of the feature entry and the
+    // host after it (the feature query (1, -1) first, then the checks run
+    // again when the earlier causes do not apply).
+    std::size_t attach_acceptance_checks;
+    std::vector<std::pair<i32, i32>> diagnosis_feature_queries;
+    std::size_t diagnosis_acceptance_checks;
   };
   const Case cases[] = {
-      {"feature bit 0 only", [](HostOptions& o) { o.missing_feature_bits = 1; }, 0,
-       "Moduł \"" + name + "\" nie został poprawnie zainicjowany,\nwięc NIE BĘDZIE AKTYWNY!"},
-      {"feature bits 0 and 1", [](HostOptions& o) { o.missing_feature_bits = 3; }, -1,
-       "Program nie obsługuje cech 0x00000002,\nktóre są niezbędne dla modułu 'Integracja ze sklepem internetowym'."},
+      {"feature bit 0 only",
+       [](HostOptions& o) { o.missing_feature_bits = 1; },
+       0,
+       "Moduł \"" + name + "\" nie został poprawnie zainicjowany,\nwięc NIE BĘDZIE AKTYWNY!",
+       1,
+       {{1, -1}, {1, 1}},
+       2},
+      {"feature bits 0 and 1",
+       [](HostOptions& o) { o.missing_feature_bits = 3; },
+       -1,
+       "Program nie obsługuje cech 0x00000002,\nktóre są niezbędne dla modułu 'Integracja ze sklepem internetowym'.",
+       0,
+       {{1, -1}},
+       0},
       {"the host refuses the module",
        [](HostOptions& o) {
          o.refuse_module = true;
          o.refusal_reason = "Moduł zablokowany";
        },
-       -1, "Moduł zablokowany"},
-      {"another interface version", [](HostOptions& o) { o.interface_version = 111; }, -1,
+       -1,
+       "Moduł zablokowany",
+       1,
+       {{1, -1}},
+       1},
+      {"another interface version",
+       [](HostOptions& o) { o.interface_version = 111; },
+       -1,
        "Moduł \"" + name + "\" i program występują w różnych wersjach!\n\nZostał zakualizowany tylko program albo " +
            "tylko moduł,\na nie oba jednocześnie! Aby naprawić tę sytuację\nzainstaluj aktualizację programu wraz " +
-           "z modułem \"" + name + "\".\n\nMODUŁ NIE ZOSTANIE ZAŁADOWANY!!!\n"},
+           "z modułem \"" + name + "\".\n\nMODUŁ NIE ZOSTANIE ZAŁADOWANY!!!\n",
+       1,
+       {{1, -1}, {1, 1}},
+       2},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -251,8 +278,21 @@ TEST_F(AttachTest, RefusalsInstallNothingAndTheDiagnosisNamesTheCause) {
     // Tables the plug-in must not touch when refused.
     for (int table : kHookedTables) devhost::FindTable(table)->hook = &SentinelHook;
     std::size_t unhooked = devhost::UnhookedEvents().size();
+    std::size_t checks = devhost::CheckedInstances().size();
     EXPECT_EQ(Attach(), test.result);
+    EXPECT_EQ(devhost::CheckedInstances().size() - checks, test.attach_acceptance_checks);
+    checks = devhost::CheckedInstances().size();
+    std::size_t queries = devhost::FeatureQueries().size();
     EXPECT_EQ(shoplink_ordinal_30008(1), 0);
+    std::vector<std::pair<i32, i32>> asked;
+    for (std::size_t i = queries; i < devhost::FeatureQueries().size(); ++i) {
+      asked.emplace_back(devhost::FeatureQueries()[i].what, devhost::FeatureQueries()[i].mask);
+    }
+    EXPECT_EQ(asked, test.diagnosis_feature_queries);
+    EXPECT_EQ(devhost::CheckedInstances().size() - checks, test.diagnosis_acceptance_checks);
+    for (std::size_t i = checks; i < devhost::CheckedInstances().size(); ++i) {
+      EXPECT_EQ(devhost::CheckedInstances()[i], frame::Instance());
+    }
     auto messages = EventsOfKind("formatted-message");
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back().title, "STOP!!!");

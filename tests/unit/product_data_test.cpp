@@ -141,7 +141,9 @@ TEST_F(CollectorTest, NameAndDescriptionFollowTheProfilesTable) {
     const char* description_text;
   };
   const Case cases[] = {
-      {0, "Kubek & spodek", "Opis \"A\"", "Kubek   spodek", "Opis  A "},
+      // Cleaned when taken and again at the end: the blank the quote left is trimmed.
+      {0, "Kubek & spodek", "Opis \"A\"", "Kubek   spodek", "Opis  A"},
+      {500, "Kubek", " <Opis> ", "Kubek", "Opis"},
       {1, "Kubek & spodek", "Opis", "Kubek   spodek", "Kubek   spodek"},
       {3, "Kubek", "Opis <b>", "Opis  b", ""},  // cleaned and trimmed at the end
       {3, "Kubek", "", "Kubek", ""},            // no description: the name

@@ -96,6 +96,18 @@ TEST_F(ProductElementTest, ProfilesAddTheirAttributesInOrder) {
       {164, true, {"jednostka_przel", "promocja"}},
       {44, true, {"jednostka_przel", "kolor", "tandem"}},
       {30, true, {"jednostka_przel", "slug_kategorii"}},
+      // The other profiles each optional piece names.
+      {91, false, {"jednostka_przel"}},
+      {112, true, {"cenazn", "cenazb", "jednostka_przel"}},
+      {113, true, {"cenazn", "cenazb", "jednostka_przel"}},
+      {117, true, {"cenazn", "cenazb", "jednostka_przel"}},
+      {201, true, {"cenazn", "cenazb", "jednostka_przel"}},
+      {111, true, {"jednostka_przel", "pkwiu"}},
+      {155, true, {"jednostka_przel", "spr_w_calosci"}},
+      {168, true, {"jednostka_przel", "promocja"}},
+      {202, true, {"jednostka_przel", "promocja"}},
+      {203, true, {"jednostka_przel", "slug_kategorii"}},
+      {207, true, {"jednostka_przel", "slug_kategorii"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("profile " + std::to_string(c.profile));

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "devhost/core/host_files.h"
@@ -128,6 +129,28 @@ TEST_F(ShopSettingsTest, AnEmptyMainFileIsFilledWithEveryDefaultButTheScriptPath
   EXPECT_EQ(ReadFile("EWIKLO.INI").find(kInstallationData), 0u);
 }
 
+// The keys are read in a fixed order; those written back reach the section
+// in that order (a new key goes at the end of its section).
+TEST_F(ShopSettingsTest, DefaultsAreWrittenInTheOrderTheKeysAreRead) {
+  WriteFile("EWIKLO.INI", kInstallationData);
+  Load(0);
+  const std::string file = ReadFile("EWIKLO.INI");
+  const std::size_t section = file.find("[SklepWWW]\r\n");
+  ASSERT_NE(section, std::string::npos);
+  std::string keys;
+  for (std::size_t line = section + 12; line < file.size();) {
+    std::size_t end = file.find("\r\n", line);
+    if (end == std::string::npos) end = file.size();
+    keys += file.substr(line, file.find('=', line) - line) + " ";
+    line = end + 2;
+  }
+  EXPECT_EQ(keys,
+            "SerwerWWW DirWWW imgDir localImgDir CzyHTTPS HostFTP UserFTP PassFTP DirFTP PasywnyFTP PortFTP "
+            "SerwerWWW2 DirWWW2 HostFTP2 UserFTP2 PassFTP2 DirFTP2 PasywnyFTP2 SerwerWWW3 DirWWW3 HostFTP3 "
+            "UserFTP3 PassFTP3 DirFTP3 PasywnyFTP3 AuthKey ");
+  EXPECT_EQ(ReadFile(ImageFile()), "[Sciezki]\r\nKatalogObrazkow=c:\\obrazki\\\r\nKatalogOpisow=c:\\opisy\\\r\n");
+}
+
 TEST_F(ShopSettingsTest, WithoutInstallationDataThePlaceholdersAreEmpty) {
   WriteFile("EWIKLO.INI", "");
   const ShopSettings s = Load(5);
@@ -148,11 +171,22 @@ TEST_F(ShopSettingsTest, DefaultsFollowTheProfile) {
   };
   const ProfileCase cases[] = {
       {1, "DirWWW", ""},
+      {2, "DirWWW", "tx9/"},
+      {3, "DirWWW", "tx9/"},
+      {5, "DirWWW", "tx9/"},
+      {7, "DirWWW", "tx9/"},
+      {8, "DirWWW", "tx9/"},
+      {9, "DirWWW", "tx9/"},
       {10, "DirWWW", "tx9/"},
+      {11, "DirWWW", "tx9/"},
       {4, "DirWWW", "zencart/tx9/"},
       {20, "DirWWW", "/webservice/"},
       {6, "DirWWW", "katalog_skryptow/"},
+      {1, "imgDir", ""},
       {9, "imgDir", ""},
+      {10, "imgDir", ""},
+      {20, "imgDir", ""},
+      {2, "imgDir", "/images/"},
       {8, "imgDir", "/images/"},
       {3, "imgDir", "/autoinstalator/joomla1/images/produkty/"},
       {4, "imgDir", "zencart/tx9/"},
@@ -160,22 +194,35 @@ TEST_F(ShopSettingsTest, DefaultsFollowTheProfile) {
       {7, "imgDir", "/soteshop/web/media/obrazki/"},
       {11, "imgDir", "/sklep1/images/"},
       {12, "imgDir", "katalog_obrazkow/"},
+      {3, "localImgDir", "c:\\obrazki\\"},
+      {7, "localImgDir", "c:\\obrazki\\"},
+      {8, "localImgDir", "c:\\obrazki\\"},
       {13, "localImgDir", "c:\\obrazki\\"},
+      {4, "localImgDir", ".\\"},
       {12, "localImgDir", ".\\"},
       {4, "UserFTP", "zencart"},
+      {9, "UserFTP", "userFTP"},
       {20, "UserFTP", "userFTP"},
       {11, "UserFTP", "wymiana"},
       {5, "UserFTP", "sklep5"},
       {2, "UserFTP", "user_ftp"},
       {0, "UserFTP", "user_ftp"},
+      {1, "DirFTP", "/"},
       {10, "DirFTP", "/"},
+      {2, "DirFTP", "/tx9/"},
+      {8, "DirFTP", "/tx9/"},
       {9, "DirFTP", "/tx9/"},
+      {20, "DirFTP", "/tx9/"},
       {3, "DirFTP", "autoinstalator/joomla1/tx9/"},
       {4, "DirFTP", "/temp/"},
       {5, "DirFTP", "/public_html/tx9/"},
       {7, "DirFTP", "/soteshop/web/tx9/"},
       {11, "DirFTP", "/sklep1/tx9/"},
       {21, "DirFTP", "path_ftp/"},
+      {6, "DirFTP", "path_ftp/"},
+      {12, "UserFTP", "user_ftp"},
+      {13, "DirWWW", "katalog_skryptow/"},
+      {0, "imgDir", "katalog_obrazkow/"},
       {5, "AuthKey", kAuthKey5},
       {69, "AuthKey", "wpisz_klucz"},  // an installation key profile without its key
       {70, "AuthKey", "wpisz_klucz"},
@@ -186,6 +233,32 @@ TEST_F(ShopSettingsTest, DefaultsFollowTheProfile) {
     WriteFile("EWIKLO.INI", kInstallationData);
     Load(c.profile);
     EXPECT_EQ(Ini(main, "SklepWWW", c.key), c.expected) << "profile " << c.profile << " " << c.key;
+  }
+}
+
+// The installation data holds a user name and a key for every profile; only
+// the profiles that take theirs from it do.
+TEST_F(ShopSettingsTest, OnlyTheirOwnProfilesTakeUserNamesAndKeysFromTheInstallation) {
+  // Every profile either table names, and some neither names.
+  const int profiles[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 20, 25, 48, 69, 70};
+  std::string data = "[Instalacja]\r\nPlaceholderKey=wpisz_klucz\r\n";
+  for (int profile : profiles) {
+    const std::string n = std::to_string(profile);
+    data += "UserFTP." + n + "=user" + n + "\r\nAuthKey." + n + "=key" + n + "\r\n";
+  }
+  const std::set<int> own_user = {1, 2, 3, 5, 7, 8, 10};
+  const std::set<int> own_key = {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 14, 20, 25, 48, 69};
+  for (int profile : profiles) {
+    std::filesystem::remove("VOZ.INI");
+    WriteFile("EWIKLO.INI", data);
+    const ShopSettings s = Load(profile);
+    const std::string n = std::to_string(profile);
+    std::string user = own_user.count(profile) ? "user" + n : "user_ftp";
+    if (profile == 4) user = "zencart";
+    if (profile == 9 || profile == 20) user = "userFTP";
+    if (profile == 11) user = "wymiana";
+    EXPECT_EQ(s.UserFTP, user) << "profile " << profile;
+    EXPECT_EQ(s.AuthKey, own_key.count(profile) ? "key" + n : std::string("wpisz_klucz")) << "profile " << profile;
   }
 }
 
