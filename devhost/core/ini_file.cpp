@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "devhost/core/whole_file.h"
+
 namespace devhost {
 namespace {
 
@@ -118,26 +120,13 @@ std::optional<std::size_t> FindKey(const std::vector<Line>& lines, SectionSpan s
   return std::nullopt;
 }
 
-// Writes to a file beside the target and renames it over, so that a failed
-// write never leaves half a file.
+// The file is replaced whole, so that a failed write never leaves half a
+// file.
 bool WriteLines(const std::string& path, const std::vector<Line>& lines) {
-  std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    for (const Line& line : lines) out << line.text << line.end;
-    out.flush();
-    if (!out) {
-      std::remove(temporary.c_str());
-      return false;
-    }
-  }
-  std::error_code code;
-  std::filesystem::rename(temporary, path, code);
-  if (code) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  std::string text;
+  for (const Line& line : lines) text += line.text + line.end;
+  std::string error;
+  return WriteWholeFile(path, text, &error);
 }
 
 }  // namespace

@@ -1,25 +1,15 @@
 #include "devhost/core/installation.h"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "devhost/core/store/demo_store.h"
+#include "devhost/core/whole_file.h"
 
 namespace devhost {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool WriteFile(const fs::path& path, const std::string& text, std::string* error) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  if (!out) {
-    *error = "cannot write " + path.string();
-    return false;
-  }
-  return true;
-}
 
 // Sample settings of the demo installation, in the host code page (ASCII
 // here). The shop's address and account are set when a shop is chosen.
@@ -45,7 +35,7 @@ bool CreateDemoInstallation(const std::string& root, std::string* error) {
     *error = "cannot create " + root + ": " + code.message();
     return false;
   }
-  return WriteFile(fs::path(root) / "EWIKLO.INI", kDemoMainIni, error) && store::CreateDemoStore(root, error);
+  return WriteWholeFile(fs::path(root) / "EWIKLO.INI", kDemoMainIni, error) && store::CreateDemoStore(root, error);
 }
 
 bool EnterInstallation(const std::string& root, std::string* error) {

@@ -2,12 +2,12 @@
 // store files as the demo, made from word lists with a fixed-seed generator.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 
 #include "devhost/core/store/demo_store.h"
 #include "devhost/core/store/store.h"
+#include "devhost/core/whole_file.h"
 
 namespace devhost::store {
 namespace fs = std::filesystem;
@@ -51,16 +51,6 @@ std::string Money(unsigned grosze) {
   char text[32];
   std::snprintf(text, sizeof text, "%u.%02u", grosze / 100, grosze % 100);
   return text;
-}
-
-bool Write(const fs::path& path, const std::string& text, std::string* error) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  if (!out) {
-    *error = "cannot write " + path.string();
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -141,7 +131,7 @@ bool GenerateCatalogue(const std::string& root, const CatalogueOptions& options,
       {"categories.txt", &categories}, {"products.txt", &products}, {"extra_fields.txt", &fields},
   };
   for (const auto& [name, text] : files) {
-    if (!Write(store / name, *text, error)) return false;
+    if (!WriteWholeFile(store / name, *text, error)) return false;
   }
   return true;
 }

@@ -3,11 +3,11 @@
 #include "devhost/core/store/demo_store.h"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "devhost/core/installation.h"
 #include "devhost/core/store/store.h"
+#include "devhost/core/whole_file.h"
 
 namespace devhost::store {
 namespace fs = std::filesystem;
@@ -802,18 +802,6 @@ constexpr const char* kImageIni =
 // A small stand-in for a photo: the start and end markers of a JPEG file.
 const std::string kPhoto("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xFF\xD9", 22);
 
-bool Write(const fs::path& path, const std::string& text, std::string* error) {
-  std::error_code code;
-  fs::create_directories(path.parent_path(), code);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  if (!out) {
-    *error = "cannot write " + path.string();
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool CreateDemoStore(const std::string& root, std::string* error) {
@@ -842,14 +830,18 @@ bool CreateDemoStore(const std::string& root, std::string* error) {
       {base / kLocalDirectoryName / "sklepObr.ini", kImageIni},
   };
   for (const auto& [path, text] : files) {
-    if (!Write(path, text, error)) return false;
+    std::error_code code;
+    fs::create_directories(path.parent_path(), code);
+    if (!WriteWholeFile(path, text, error)) return false;
   }
   // Photos: from additional fields, and by symbol for the profiles that look
   // for "<symbol>.jpg", "<first part>_N.jpg" or "<first part>.N.jpg".
   const char* photos[] = {"kawa-arabica.jpg", "mlynek.jpg", "kubek.jpg", "kubek-2.jpg", "KAW-001.jpg",
                           "AKC-002.jpg",      "ZES_1.jpg",  "ZES_2.jpg", "ZES.1.jpg"};
+  std::error_code code;
+  fs::create_directories(base / "obrazki", code);
   for (const char* photo : photos) {
-    if (!Write(base / "obrazki" / photo, kPhoto, error)) return false;
+    if (!WriteWholeFile(base / "obrazki" / photo, kPhoto, error)) return false;
   }
   return true;
 }

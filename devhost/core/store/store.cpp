@@ -12,6 +12,7 @@
 #include "devhost/core/codepage.h"
 #include "devhost/core/store/packing.h"
 #include "devhost/core/store/text_format.h"
+#include "devhost/core/whole_file.h"
 
 namespace devhost::store {
 namespace fs = std::filesystem;
@@ -458,24 +459,8 @@ bool Store::SaveTable(int number, std::string* error) const {
   }
   std::error_code code;
   fs::create_directories(directory_, code);
-  fs::path path = fs::path(directory_) / found->layout->file;
-  fs::path temporary = path;
-  temporary += ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << FormatTable(*found);
-    if (!out) {
-      *error = "cannot write " + temporary.string();
-      return false;
-    }
-  }
-  // Replace the file whole, so that a failed write never leaves half a table.
-  fs::rename(temporary, path, code);
-  if (code) {
-    *error = "cannot replace " + path.string() + ": " + code.message();
-    return false;
-  }
-  return true;
+  // Replaced whole, so that a failed write never leaves half a table.
+  return WriteWholeFile(fs::path(directory_) / found->layout->file, FormatTable(*found), error);
 }
 
 bool Store::SaveRecord(int number, std::size_t position, const unsigned char* bytes, std::int16_t sub_number,
