@@ -41,7 +41,12 @@ struct Cursor {
 static_assert(sizeof(Cursor) <= 192);
 
 using EventHandler = i32(SHOPLINK_HOSTCALL*)(i32, i32);
-using TableHook = i32(SHOPLINK_HOSTCALL*)(i32, i32, i32, i32, i32, i32, i32, i32, i32, i32, i32);
+// A table hook's argument: 32 bits on the 32-bit build, a pointer's width on
+// Linux, where some arguments carry pointers.
+using HookArgument = std::intptr_t;
+using TableHook = i32(SHOPLINK_HOSTCALL*)(HookArgument, HookArgument, HookArgument, HookArgument, HookArgument,
+                                          HookArgument, HookArgument, HookArgument, HookArgument, HookArgument,
+                                          HookArgument);
 
 // A table descriptor: the 16-bit record size at offset 6, the record buffer
 // at offset 8 and the table hook at offset 104, the rest the host's own.

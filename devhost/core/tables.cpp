@@ -28,8 +28,9 @@ std::vector<TableDefinition>& Definitions() {
 constexpr int kTablesWithHostHooks[] = {35, 41, 44, 45, 46, 47, 48, 49, 51, 52, 53, 59, 99, 261, 275};
 
 template <std::size_t I>
-i32 SHOPLINK_HOSTCALL RecordingHook(i32 a1, i32 a2, i32 a3, i32 a4, i32 a5, i32 a6, i32 a7, i32 a8, i32 a9, i32 a10,
-                                    i32 a11) {
+i32 SHOPLINK_HOSTCALL RecordingHook(HookArgument a1, HookArgument a2, HookArgument a3, HookArgument a4, HookArgument a5,
+                                    HookArgument a6, HookArgument a7, HookArgument a8, HookArgument a9,
+                                    HookArgument a10, HookArgument a11) {
   HostHookCalls().push_back({kTablesWithHostHooks[I], {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11}});
   return 0;
 }
@@ -118,7 +119,7 @@ TableHook HostOwnHook(int number) {
   return nullptr;
 }
 
-i32 CallTableHook(int number, const std::array<i32, 11>& a) {
+i32 CallTableHook(int number, const std::array<HookArgument, 11>& a) {
   TableDescriptor* descriptor = FindTable(number);
   if (descriptor == nullptr || descriptor->hook == nullptr) return 0;
   return descriptor->hook(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10]);

@@ -44,7 +44,7 @@ unsigned char* RecordBuffer(int number);
 // One call that reached the host's own hook of a table.
 struct HookCall {
   int table;
-  std::array<i32, 11> arguments;
+  std::array<HookArgument, 11> arguments;
 };
 std::vector<HookCall>& HostHookCalls();
 
@@ -54,6 +54,6 @@ TableHook HostOwnHook(int number);
 
 // Calls the hook the table's descriptor holds now, as the host does while it
 // processes a record. Returns the hook's result, or 0 without a table or hook.
-i32 CallTableHook(int number, const std::array<i32, 11>& arguments);
+i32 CallTableHook(int number, const std::array<HookArgument, 11>& arguments);
 
 }  // namespace devhost

@@ -52,10 +52,16 @@ inline unsigned char* RecordBufferOf(const TableDescriptor* descriptor) {
   return buffer;
 }
 
-// A table hook: eleven 32-bit arguments, a 32-bit result.
-using TableHook = std::int32_t(SHOPLINK_HOSTCALL*)(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                                                   std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                                                   std::int32_t);
+// One argument of a table hook: a 32-bit value on the host's 32-bit
+// platform. Some arguments carry pointers (the rows of the host's list), so
+// the Linux build widens every argument to a pointer's size; this is the one
+// place that says so.
+using HookArgument = std::intptr_t;
+
+// A table hook: eleven arguments, a 32-bit result.
+using TableHook = std::int32_t(SHOPLINK_HOSTCALL*)(HookArgument, HookArgument, HookArgument, HookArgument, HookArgument,
+                                                   HookArgument, HookArgument, HookArgument, HookArgument, HookArgument,
+                                                   HookArgument);
 
 inline TableHook HookOf(const TableDescriptor* descriptor) {
   TableHook hook;

@@ -64,9 +64,10 @@ int RemoveTableHooks() {
 
 bool TableHookInstalled(HookedTable table) { return slots[static_cast<std::size_t>(table)].descriptor != nullptr; }
 
-std::int32_t PassOnTableHook(HookedTable table, std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4,
-                             std::int32_t a5, std::int32_t a6, std::int32_t a7, std::int32_t a8, std::int32_t a9,
-                             std::int32_t a10, std::int32_t a11) {
+std::int32_t PassOnTableHook(HookedTable table, host::HookArgument a1, host::HookArgument a2, host::HookArgument a3,
+                             host::HookArgument a4, host::HookArgument a5, host::HookArgument a6, host::HookArgument a7,
+                             host::HookArgument a8, host::HookArgument a9, host::HookArgument a10,
+                             host::HookArgument a11) {
   host::TableHook previous = slots[static_cast<std::size_t>(table)].previous;
   if (previous == nullptr) return 0;
   return previous(a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11);

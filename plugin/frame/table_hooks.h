@@ -26,8 +26,9 @@ bool TableHookInstalled(HookedTable table);
 
 // Passes a call on to the hook the plug-in replaced on `table`, with the
 // same eleven arguments, and returns its result; 0 when there is none.
-std::int32_t PassOnTableHook(HookedTable table, std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4,
-                             std::int32_t a5, std::int32_t a6, std::int32_t a7, std::int32_t a8, std::int32_t a9,
-                             std::int32_t a10, std::int32_t a11);
+std::int32_t PassOnTableHook(HookedTable table, host::HookArgument a1, host::HookArgument a2, host::HookArgument a3,
+                             host::HookArgument a4, host::HookArgument a5, host::HookArgument a6, host::HookArgument a7,
+                             host::HookArgument a8, host::HookArgument a9, host::HookArgument a10,
+                             host::HookArgument a11);
 
 }  // namespace shoplink::frame

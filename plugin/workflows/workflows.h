@@ -15,20 +15,24 @@ namespace shoplink::workflows {
 // Menu action "Import zamówien z WWW".
 std::int32_t SHOPLINK_HOSTCALL ImportOrdersFromWeb();
 
-// The hooks on tables 45, 44, 49 and 35: eleven 32-bit arguments from the
-// host, a 32-bit result.
-std::int32_t SHOPLINK_HOSTCALL SalesDocTableHook(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4,
-                                                 std::int32_t a5, std::int32_t a6, std::int32_t a7, std::int32_t a8,
-                                                 std::int32_t a9, std::int32_t a10, std::int32_t a11);
-std::int32_t SHOPLINK_HOSTCALL SalesTableHook(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4,
-                                              std::int32_t a5, std::int32_t a6, std::int32_t a7, std::int32_t a8,
-                                              std::int32_t a9, std::int32_t a10, std::int32_t a11);
-std::int32_t SHOPLINK_HOSTCALL ProductTableHook(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4,
-                                                std::int32_t a5, std::int32_t a6, std::int32_t a7, std::int32_t a8,
-                                                std::int32_t a9, std::int32_t a10, std::int32_t a11);
-std::int32_t SHOPLINK_HOSTCALL CustomerTableHook(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4,
-                                                 std::int32_t a5, std::int32_t a6, std::int32_t a7, std::int32_t a8,
-                                                 std::int32_t a9, std::int32_t a10, std::int32_t a11);
+// The hooks on tables 45, 44, 49 and 35: eleven arguments from the host
+// (host::HookArgument), a 32-bit result.
+std::int32_t SHOPLINK_HOSTCALL SalesDocTableHook(host::HookArgument a1, host::HookArgument a2, host::HookArgument a3,
+                                                 host::HookArgument a4, host::HookArgument a5, host::HookArgument a6,
+                                                 host::HookArgument a7, host::HookArgument a8, host::HookArgument a9,
+                                                 host::HookArgument a10, host::HookArgument a11);
+std::int32_t SHOPLINK_HOSTCALL SalesTableHook(host::HookArgument a1, host::HookArgument a2, host::HookArgument a3,
+                                              host::HookArgument a4, host::HookArgument a5, host::HookArgument a6,
+                                              host::HookArgument a7, host::HookArgument a8, host::HookArgument a9,
+                                              host::HookArgument a10, host::HookArgument a11);
+std::int32_t SHOPLINK_HOSTCALL ProductTableHook(host::HookArgument a1, host::HookArgument a2, host::HookArgument a3,
+                                                host::HookArgument a4, host::HookArgument a5, host::HookArgument a6,
+                                                host::HookArgument a7, host::HookArgument a8, host::HookArgument a9,
+                                                host::HookArgument a10, host::HookArgument a11);
+std::int32_t SHOPLINK_HOSTCALL CustomerTableHook(host::HookArgument a1, host::HookArgument a2, host::HookArgument a3,
+                                                 host::HookArgument a4, host::HookArgument a5, host::HookArgument a6,
+                                                 host::HookArgument a7, host::HookArgument a8, host::HookArgument a9,
+                                                 host::HookArgument a10, host::HookArgument a11);
 
 // Called by the host event handler for event code 0xFFFE in profile 44:
 // the order named by host text 16651 gets status 5.

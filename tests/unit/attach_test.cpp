@@ -49,7 +49,11 @@ std::int32_t Detach() { return shoplink_ordinal_30001(nullptr, nullptr); }
 
 devhost::TableHook HookOf(int table) { return devhost::FindTable(table)->hook; }
 
-i32 SHOPLINK_HOSTCALL SentinelHook(i32, i32, i32, i32, i32, i32, i32, i32, i32, i32, i32) { return 99; }
+using devhost::HookArgument;
+i32 SHOPLINK_HOSTCALL SentinelHook(HookArgument, HookArgument, HookArgument, HookArgument, HookArgument, HookArgument,
+                                   HookArgument, HookArgument, HookArgument, HookArgument, HookArgument) {
+  return 99;
+}
 
 class AttachTest : public shoplink::testing::ScratchInstallation {
  protected:
@@ -109,10 +113,14 @@ TEST_F(AttachTest, AttachInstallsEverythingAndDetachPutsItBack) {
   EXPECT_EQ(notices[0].title, kDisplayName);
   EXPECT_EQ(ReadFile("EWIKLO.INI"), "[Sklep]\r\nPytaj=0\r\n");
 
-  // Each hook passes the call on to the host's hook with all eleven values.
+  // Each hook passes the call on to the host's hook with all eleven values,
+  // pointers among them (the host hands over its list rows that way).
+  int rows[2] = {};
+  const auto row = reinterpret_cast<devhost::HookArgument>(&rows[0]);
+  const auto position = reinterpret_cast<devhost::HookArgument>(&rows[1]);
   for (int table : kHookedTables) {
     SCOPED_TRACE(table);
-    std::array<i32, 11> arguments = {table, -2, 3, 4, 5, 6, 7, 8, 9, 10, 0x7FFFFFFF};
+    std::array<devhost::HookArgument, 11> arguments = {table, -2, 3, row, 5, position, 7, 8, 9, 10, 0x7FFFFFFF};
     devhost::HostHookCalls().clear();
     EXPECT_EQ(devhost::CallTableHook(table, arguments), 0);
     ASSERT_EQ(devhost::HostHookCalls().size(), 1u);
