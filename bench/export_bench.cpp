@@ -11,12 +11,12 @@
 #include <string>
 #include <system_error>
 
+#include "catalog/elements/warehouse_export.h"
 #include "config/shop_settings.h"
 #include "devhost/core/host_state.h"
 #include "devhost/core/installation.h"
 #include "devhost/core/store/demo_store.h"
 #include "devhost/core/store/store.h"
-#include "export/warehouse_export.h"
 #include "frame/host_api.h"
 #include "frame/installation_profile.h"
 #include "text/growing_list.h"

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "export/actions.h"
+#include "catalog/actions/actions.h"
 #include "frame/frame_texts.h"
 #include "frame/host_api.h"
 #include "workflows/workflows.h"

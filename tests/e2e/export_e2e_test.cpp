@@ -22,8 +22,8 @@
 #include <utility>
 #include <vector>
 
+#include "catalog/record/product_record.h"
 #include "devhost/core/store/store.h"
-#include "export/product_record.h"
 #include "json_value.h"
 #include "reference_shop.h"
 #include "xml_document.h"

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalog/actions/actions.h"
 #include "devhost/core/codepage.h"
 #include "devhost/core/host_events.h"
 #include "devhost/core/host_menu.h"
@@ -23,7 +24,6 @@
 #include "devhost/core/plugin_observations.h"
 #include "devhost/core/tables.h"
 #include "devhost/core/ui/transcript.h"
-#include "export/actions.h"
 #include "frame/diagnosis.h"
 #include "frame/first_run_notice.h"
 #include "frame/installation_profile.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "export/address_split.h"
+#include "catalog/sections/address_split.h"
 #include "text/host_text.h"
 
 namespace {

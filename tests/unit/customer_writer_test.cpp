@@ -1,6 +1,6 @@
 // The kontrahent element, the customer section and the individual prices,
 // written from small stores.
-#include "export/customer_writer.h"
+#include "catalog/sections/customer_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "catalog/sections/individual_prices_writer.h"
 #include "devhost/core/host_state.h"
 #include "devhost/core/ui/transcript.h"
-#include "export/individual_prices_writer.h"
 #include "frame/installation_profile.h"
 #include "section_fixture.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "export/data_document_send.h"
+#include "catalog/actions/data_document_send.h"
 
 namespace {
 

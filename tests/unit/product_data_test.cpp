@@ -1,13 +1,13 @@
 // The collector: prices, mass, photos, names and descriptions by
 // installation profile, description files, capacities and the expiry date.
-#include "export/product_data.h"
+#include "catalog/record/product_data.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "export/expiry_date.h"
+#include "catalog/record/expiry_date.h"
 #include "product_fixture.h"
 #include "text/host_text.h"
 

@@ -1,7 +1,7 @@
 // The product element: its exact bytes, the pieces each profile adds, the
 // additional photos and fields, and well-formed documents whatever the
 // record holds.
-#include "export/product_element.h"
+#include "catalog/elements/product_element.h"
 
 #include <gtest/gtest.h>
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "catalog/record/product_data.h"
+#include "catalog/record/product_record.h"
 #include "config/shop_settings.h"
 #include "devhost/core/codepage.h"
 #include "devhost/core/ui/transcript.h"
-#include "export/product_data.h"
-#include "export/product_record.h"
 #include "frame/installation_profile.h"
 #include "section_fixture.h"
 #include "text/growing_list.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "catalog/elements/warehouse_export.h"
 #include "config/shop_settings.h"
 #include "devhost/core/host_memory.h"
 #include "devhost/core/installation.h"
 #include "devhost/core/store/store.h"
-#include "export/warehouse_export.h"
 #include "product_fixture.h"
 #include "text/utf_text_writer.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "catalog/sections/category_writer.h"
 #include "devhost/core/host_memory.h"
 #include "devhost/core/ui/transcript.h"
-#include "export/category_writer.h"
 #include "section_fixture.h"
 
 namespace {

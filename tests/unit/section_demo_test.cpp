@@ -5,16 +5,16 @@
 
 #include <string>
 
+#include "catalog/sections/category_writer.h"
+#include "catalog/sections/customer_writer.h"
+#include "catalog/sections/groups_writer.h"
+#include "catalog/sections/individual_prices_writer.h"
+#include "catalog/sections/promotions_writer.h"
+#include "catalog/sections/size_chart_writer.h"
+#include "catalog/sections/substitutes_writer.h"
 #include "devhost/core/host_state.h"
 #include "devhost/core/installation.h"
 #include "devhost/core/store/store.h"
-#include "export/category_writer.h"
-#include "export/customer_writer.h"
-#include "export/groups_writer.h"
-#include "export/individual_prices_writer.h"
-#include "export/promotions_writer.h"
-#include "export/size_chart_writer.h"
-#include "export/substitutes_writer.h"
 #include "frame/installation_profile.h"
 #include "section_fixture.h"
 #include "text/utf_text_writer.h"

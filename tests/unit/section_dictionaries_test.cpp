@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "catalog/sections/groups_writer.h"
+#include "catalog/sections/promotions_writer.h"
+#include "catalog/sections/size_chart_writer.h"
+#include "catalog/sections/substitutes_writer.h"
 #include "devhost/core/host_state.h"
-#include "export/groups_writer.h"
-#include "export/promotions_writer.h"
-#include "export/size_chart_writer.h"
-#include "export/substitutes_writer.h"
 #include "section_fixture.h"
 
 namespace {

@@ -1,0 +1,176 @@
+// The export action: "data.xml" written section by section, then sent.
+#include "catalog/actions/export_action.h"
+
+#include <optional>
+
+#include "catalog/actions/actions.h"
+#include "catalog/actions/data_document_send.h"
+#include "catalog/actions/export_action_texts.h"
+#include "catalog/actions/export_tables.h"
+#include "catalog/elements/warehouse_export.h"
+#include "frame/host_api.h"
+#include "frame/installation_profile.h"
+#include "frame/status_box.h"
+#include "platform/platform.h"
+#include "text/growing_list.h"
+#include "text/utf_text_writer.h"
+#include "transport/transport.h"
+
+namespace shoplink::catalog {
+namespace {
+
+namespace texts = action_texts;
+
+constexpr std::uint32_t kBoxPauseMs = 200;
+constexpr host::i32 kOkStyle = 1;
+constexpr int kFirstSet = 1;
+constexpr int kSecondSet = 2;
+// The products-only document always goes to the second account.
+constexpr int kProductsFileSet = 2;
+
+constexpr const char* kProductsOpening = "<produkty>\n";
+constexpr const char* kProductsClosing = "</produkty>\n";
+
+// The image list and the described-product set of one document, released
+// once, on every path out of WriteDataDocument.
+struct RunLists {
+  text::ImageUploadList images;
+  text::DescribedProductSet described;
+  RunLists() = default;
+  RunLists(const RunLists&) = delete;
+  RunLists& operator=(const RunLists&) = delete;
+  ~RunLists() {
+    text::ReleaseList(&images);
+    text::ReleaseList(&described);
+  }
+};
+
+struct CollectedListOwner {
+  CollectedProductList list;
+  CollectedListOwner() = default;
+  CollectedListOwner(const CollectedListOwner&) = delete;
+  CollectedListOwner& operator=(const CollectedListOwner&) = delete;
+  ~CollectedListOwner() { text::ReleaseList(&list); }
+};
+
+void Write(host::HostFile* document, const char* tag) { text::_fprintfUTF(document, "%s", tag); }
+
+void FileOpenFailed() { host::MessageBox(texts::kFileErrorTitle.c_str(), texts::kFileOpenFailed.c_str(), kOkStyle); }
+
+void WriteSection(const DocumentSection& section, host::HostFile* document, int profile) {
+  if (!IsWritten(section, profile)) return;
+  if (section.tags_outside_box) Write(document, section.opening);
+  {
+    StatusBox box(texts::kNotice.c_str(), section.status);
+    if (section.pause) platform::Pause(kBoxPauseMs);
+    if (!section.tags_outside_box) Write(document, section.opening);
+    section.write(document);
+    if (!section.tags_outside_box) Write(document, section.closing);
+  }
+  if (section.tags_outside_box) Write(document, section.closing);
+}
+
+void WriteProducts(const ProductPlan& plan, host::HostFile* document, RunLists* lists,
+                   const config::ShopSettings& settings) {
+  if (plan.source == ProductSource::kCollectedList) {
+    CollectedListOwner collected;
+    for (const WarehouseRun& run : plan.runs) {
+      CollectWarehouse(&collected.list, run.warehouse, &lists->images, &lists->described, &settings);
+    }
+    WriteCollectedList(collected.list, document);
+    return;
+  }
+  for (const WarehouseRun& run : plan.runs) {
+    WyeksportujMagazyn(run.warehouse, document, &lists->images, &lists->described, settings, run.admit_without_stock);
+  }
+}
+
+// Writes the whole document; false when it could not be created.
+bool WriteDocument(int server_set, const config::ShopSettings& settings, RunLists* lists, int profile) {
+  std::optional<StatusBox> opening(std::in_place, texts::kNotice.c_str(), texts::kOpeningDataFile.c_str());
+  platform::Pause(kBoxPauseMs);
+  text::HostFileCloser document(text::OpenTextFile(texts::kDataFile, text::DataDocumentFrame::kOpenMode));
+  // The box is closed before the message, so no box outlives the action.
+  opening.reset();
+  if (!document) {
+    FileOpenFailed();
+    return false;
+  }
+  text::DataDocumentFrame::WriteHeader(document.get());
+  for (const DocumentSection& section : SectionsBeforeProducts()) WriteSection(section, document.get(), profile);
+  {
+    // Stays open over the sections after the products and the file's end.
+    StatusBox products(texts::kNotice.c_str(), texts::kExportingProducts.c_str());
+    platform::Pause(kBoxPauseMs);
+    Write(document.get(), kProductsOpening);
+    WriteProducts(ProductPlanFor(profile, server_set), document.get(), lists, settings);
+    Write(document.get(), kProductsClosing);
+    for (const DocumentSection& section : SectionsAfterProducts()) WriteSection(section, document.get(), profile);
+    text::DataDocumentFrame::WriteFooter(document.get());
+    document.Close();
+  }
+  return true;
+}
+
+}  // namespace
+
+std::int32_t SHOPLINK_HOSTCALL ExportToWeb() {
+  config::ShopSettings settings;
+  config::LoadShopSettings(&settings);
+  WriteDataDocument(kFirstSet, settings);
+  if (WritesSecondDocument(frame::InstallationProfile())) WriteDataDocument(kSecondSet, settings);
+  // The price list of installation profile 12 is not part of this action yet.
+  return 0;
+}
+
+void WriteDataDocument(int server_set, const config::ShopSettings& settings) {
+  RunLists lists;
+  const int profile = frame::InstallationProfile();
+  if (WritesProductsFileOnly(profile)) {
+    ExportProductsFile(settings);
+    return;
+  }
+  if (ExportUnavailable(profile)) {
+    host::ShowMessage(texts::kExportUnavailable.c_str());
+    return;
+  }
+  if (!WriteDocument(server_set, settings, &lists, profile)) return;
+  SendDataDocument(server_set, &lists.images, settings);
+  if (SendsToSecondSetToo(profile)) SendDataDocument(kSecondSet, &lists.images, settings);
+}
+
+void ExportProductsFile(const config::ShopSettings& settings) {
+  transport::HostFileNameObject file(texts::kProductsFile, transport::kWorkingFileMode);
+  std::optional<StatusBox> opening(std::in_place, texts::kNotice.c_str(), texts::kOpeningProductsFile.c_str());
+  platform::Pause(kBoxPauseMs);
+  text::HostFileCloser document(text::OpenTextFile(file.path(), text::DataDocumentFrame::kOpenMode));
+  opening.reset();
+  if (!document) {
+    FileOpenFailed();
+    return;
+  }
+  text::DataDocumentFrame::WriteHeader(document.get());
+  {
+    StatusBox products(texts::kNotice.c_str(), texts::kExportingProducts.c_str());
+    platform::Pause(kBoxPauseMs);
+    Write(document.get(), kProductsOpening);
+    WyeksportujMagazynUproszczony(document.get(), settings);
+    Write(document.get(), kProductsClosing);
+    text::DataDocumentFrame::WriteFooter(document.get());
+    document.Close();
+  }
+
+  std::optional<StatusBox> connecting(std::in_place, texts::kInformation.c_str(), texts::kOpeningFtp.c_str());
+  platform::Pause(kBoxPauseMs);
+  transport::HostFtpUpload upload;
+  if (!upload.Connect(settings, kProductsFileSet)) return;
+  connecting.reset();
+  std::optional<StatusBox> sending(std::in_place, texts::kInformation.c_str(), texts::kSendingProductsFile.c_str());
+  platform::Pause(kBoxPauseMs);
+  const bool sent = transport::PutFile(file, file);
+  sending.reset();
+  if (!sent) host::ShowMessage(texts::kFtpFailed.c_str());
+  transport::DisconnectHostFtp();
+}
+
+}  // namespace shoplink::catalog

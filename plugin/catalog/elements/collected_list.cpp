@@ -1,0 +1,163 @@
+// The collected list: the products of several warehouses, merged by symbol,
+// written as a whole.
+#include <cstring>
+
+#include "catalog/elements/product_selection.h"
+#include "catalog/elements/warehouse_export.h"
+#include "catalog/record/export_texts.h"
+#include "catalog/record/table_scan.h"
+#include "frame/host_api.h"
+#include "frame/installation_profile.h"
+#include "frame/profile_rules.h"
+#include "text/escape.h"
+#include "text/text_messages.h"
+#include "text/utf_text_writer.h"
+#include "text/xml_safe.h"
+
+namespace shoplink::catalog {
+namespace {
+
+constexpr auto kNoGrossPrices = kProfiles<48, 69, 76, 91>;
+// The description as the full element writes it: these profiles keep the
+// description file as it stands, escaped only when written.
+constexpr auto kEscapedDescription = kProfiles<8, 11>;
+
+template <std::size_t N>
+void Copy(char (&field)[N], const char* text) {
+  host::CopyText(field, text != nullptr ? text : "", static_cast<host::i32>(N - 1));
+  field[N - 1] = '\0';
+}
+
+CollectedEntry* FindBySymbol(const CollectedProductList& list, const char* symbol) {
+  for (std::int32_t i = 0; i < list.count; ++i) {
+    CollectedEntry& entry = list.items[i];
+    if (entry.symbol[0] != '\0' && std::strcmp(entry.symbol, symbol) == 0) return &entry;
+  }
+  return nullptr;
+}
+
+void Fill(CollectedEntry* entry, std::int16_t warehouse, const ProductRecord& record, const ProductData& data) {
+  text::FormatProductId(entry->identifier, warehouse, record.number());
+  Copy(entry->symbol, record.symbol());
+  Copy(entry->index, record.index_code());
+  entry->warehouse = warehouse;
+  Copy(entry->name, data.name_text);
+  entry->group = record.group();
+  entry->category = record.category();
+  std::memcpy(entry->prices, data.prices, sizeof entry->prices);
+  std::memcpy(entry->gross_prices, data.gross_prices, sizeof entry->gross_prices);
+  Copy(entry->vat, host::GetDictionaryText(nullptr, 0, record.vat_rate_key(), kVatDictionary));
+  entry->stock = record.stock() / 1000.0;
+  Copy(entry->photo, data.photos[0]);
+  text::FormatDate(entry->change_date, record.change_date());
+  Copy(entry->description, data.description_text);
+  Copy(entry->unit, record.unit());
+  Copy(entry->key, record.key());
+  entry->mass = data.mass;
+  entry->min_stock = record.min_stock();
+}
+
+// The texts of an entry made safe for their attributes, each in a buffer of
+// its own.
+struct SafeEntryTexts {
+  char symbol[text::XmlSafeBufferSize(sizeof(CollectedEntry::symbol))];
+  char index[text::XmlSafeBufferSize(sizeof(CollectedEntry::index))];
+  char vat[text::XmlSafeBufferSize(sizeof(CollectedEntry::vat))];
+  char photo[text::XmlSafeBufferSize(sizeof(CollectedEntry::photo))];
+  char unit[text::XmlSafeBufferSize(sizeof(CollectedEntry::unit))];
+  char key[text::XmlSafeBufferSize(sizeof(CollectedEntry::key))];
+
+  explicit SafeEntryTexts(const CollectedEntry& entry) {
+    text::XmlSafeAttribute(entry.symbol, symbol);
+    text::XmlSafeAttribute(entry.index, index);
+    text::XmlSafeAttribute(entry.vat, vat);
+    text::XmlSafeAttribute(entry.photo, photo);
+    text::XmlSafeAttribute(entry.unit, unit);
+    text::XmlSafeAttribute(entry.key, key);
+  }
+};
+
+void WriteGrossPricesAndEnd(const CollectedEntry& entry, host::HostFile* document, int profile) {
+  if (!Contains(kNoGrossPrices, profile)) {
+    const double* g = entry.gross_prices;
+    text::_fprintfUTF(document, "cena1b=\"%.2f\" cena2b=\"%.2f\" cena3b=\"%.2f\" cena4b=\"%.2f\" cena5b=\"%.2f\" ",
+                      g[0], g[1], g[2], g[3], g[4]);
+  }
+  text::_fprintfUTF(document, "></produkt>\n");
+}
+
+}  // namespace
+
+int CollectWarehouse(CollectedProductList* list, std::int16_t warehouse, text::ImageUploadList* images,
+                     text::DescribedProductSet* described, const config::ShopSettings* settings) {
+  unsigned char* current = PrepareProductTable();
+  DescriptionBuffer description;
+  if (description.get() == nullptr) {
+    host::ShowMessage(text::messages::kListOutOfMemory.c_str());
+    return 0;
+  }
+  if (current == nullptr) return 0;
+
+  const int profile = frame::InstallationProfile();
+  int taken = 0;
+  TableScan scan;
+  if (!scan.OpenWarehouse(warehouse)) return 0;
+  while (scan.Next()) {
+    const ProductRecord record(current);
+    record.TerminateTexts();
+    if (PassedOverForCollection(record, profile)) continue;
+    ProductData data{};
+    data.description_text = description.get();
+    CollectProductData(record, warehouse, images, described, *settings, &data);
+    if (CollectedEntry* same = FindBySymbol(*list, record.symbol()); same != nullptr) {
+      same->stock += record.stock() / 1000.0;
+    } else {
+      if (!text::MakeRoom(list)) return taken;
+      CollectedEntry* entry = &list->items[list->count];
+      std::memset(entry, 0, sizeof *entry);
+      Fill(entry, warehouse, record, data);
+      ++list->count;
+    }
+    ++taken;
+  }
+  return taken;
+}
+
+void WriteCollectedList(const CollectedProductList& list, host::HostFile* document) {
+  const int profile = frame::InstallationProfile();
+  for (std::int32_t i = 0; i < list.count; ++i) {
+    const CollectedEntry& entry = list.items[i];
+    const SafeEntryTexts safe(entry);
+    const double* p = entry.prices;
+    const char* description = entry.description;
+    if (Contains(kEscapedDescription, profile)) description = text::EscapeText(description);
+    text::_fprintfUTF(document,
+                      "<produkt id=\"%s\" symbol=\"%s\" indeks=\"%s\" idmag=\"%d\" nazwa=\"%s\" grupa=\"%d\" "
+                      "kategoria=\"%d\" cena=\"%.2f\" cena2=\"%.2f\" cena3=\"%.2f\" cena4=\"%.2f\" cena5=\"%.2f\" "
+                      "vat=\"%s\" dostepny=\"%.2f\" foto=\"%s\" dataZmian=\"%s\" opis=\"%s\" jm=\"%s\" klucz=\"%s\" "
+                      "stan_min=\"%.2f\" ",
+                      entry.identifier, safe.symbol, safe.index, entry.warehouse, entry.name, entry.group,
+                      entry.category, p[0], p[1], p[2], p[3], p[4], safe.vat, entry.stock, safe.photo,
+                      entry.change_date, description, safe.unit, safe.key, entry.min_stock / 1000);
+    WriteGrossPricesAndEnd(entry, document, profile);
+  }
+}
+
+void WriteCollectedUpdateList(const CollectedProductList& list, host::HostFile* document) {
+  const int profile = frame::InstallationProfile();
+  for (std::int32_t i = 0; i < list.count; ++i) {
+    const CollectedEntry& entry = list.items[i];
+    const SafeEntryTexts safe(entry);
+    const double* p = entry.prices;
+    text::_fprintfUTF(document,
+                      "<produkt id=\"%s\" symbol=\"%s\" indeks=\"%s\" idmag=\"%d\" grupa=\"%d\" kategoria=\"%d\" "
+                      "cena=\"%.2f\" cena2=\"%.2f\" cena3=\"%.2f\" cena4=\"%.2f\" cena5=\"%.2f\" vat=\"%s\" "
+                      "dostepny=\"%.2f\" foto=\"%s\" dataZmian=\"%s\" jm=\"%s\" klucz=\"%s\" stan_min=\"%.2f\" ",
+                      entry.identifier, safe.symbol, safe.index, entry.warehouse, entry.group, entry.category, p[0],
+                      p[1], p[2], p[3], p[4], safe.vat, entry.stock, safe.photo, entry.change_date, safe.unit, safe.key,
+                      entry.min_stock / 1000);
+    WriteGrossPricesAndEnd(entry, document, profile);
+  }
+}
+
+}  // namespace shoplink::catalog

@@ -1,0 +1,269 @@
+// WriteProductElement: the seventeen pieces of the element in their order,
+// each written for the profiles its row names.
+#include "catalog/elements/product_element.h"
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+#include "catalog/record/expiry_date.h"
+#include "catalog/record/table_scan.h"
+#include "frame/host_api.h"
+#include "frame/installation_profile.h"
+#include "frame/profile_rules.h"
+#include "text/escape.h"
+#include "text/format.h"
+#include "text/utf_text_writer.h"
+#include "text/xml_safe.h"
+
+namespace shoplink::catalog {
+namespace {
+
+// A host text made safe for a double-quoted attribute, in a buffer of its
+// own: a text that needs nothing is copied unchanged.
+template <std::size_t Length>
+class Attribute {
+ public:
+  explicit Attribute(const char* value) { text::XmlSafeAttribute(value != nullptr ? value : "", buffer_); }
+  const char* c_str() const { return buffer_; }
+
+ private:
+  char buffer_[text::XmlSafeBufferSize(Length)];
+};
+
+// The longest dictionary text the writers take.
+constexpr std::size_t kDictionaryTextLength = 255;
+
+const char* DictionaryText(const void* key, std::int32_t dictionary) {
+  const char* value = host::GetDictionaryText(nullptr, 0, key, dictionary);
+  return value != nullptr ? value : "";
+}
+
+struct Element {
+  host::HostFile* document;
+  std::int16_t warehouse;
+  const ProductRecord& record;
+  const ProductData& data;
+  int profile;
+};
+
+// clang-format off
+constexpr auto kSymbolFromCodes = kProfiles<26>;     // "symbol": "<pkwiu>.<index>"
+constexpr auto kFixedWarehouse = kProfiles<104>;     // "idmag" of the element (not of its photos): 2
+constexpr std::int16_t kFixedWarehouseNumber = 2;
+constexpr auto kEscapedDescription = kProfiles<8, 11>;  // "opis" through EscapeText
+// clang-format on
+
+// 1. The start of the start tag.
+void StartTag(const Element& e) {
+  const ProductRecord& r = e.record;
+  char symbol_text[2 * sizeof(ProductTableLayout::symbol) + 1];
+  if (Contains(kSymbolFromCodes, e.profile)) {
+    text::FormatText(symbol_text, "%s.%s", r.pkwiu(), r.index_code());
+  } else {
+    text::FormatText(symbol_text, "%s", r.symbol());
+  }
+  const Attribute<sizeof symbol_text> symbol(symbol_text);
+  const Attribute<sizeof(ProductTableLayout::index_code)> index(text::BlankMarkup(r.index_code()));
+  const Attribute<kDictionaryTextLength> vat(DictionaryText(r.vat_rate_key(), kVatDictionary));
+  const Attribute<kPhotoSize> photo(e.data.photos[0]);
+  const Attribute<sizeof(ProductTableLayout::producer)> producer(text::BlankMarkup(r.producer()));
+  const Attribute<sizeof(ProductTableLayout::short_name)> short_name(text::BlankMarkup(r.short_name()));
+  char change_date[kExpiryDateSize] = {};
+  text::FormatDate(change_date, r.change_date());
+  char expiry[kExpiryDateSize] = {};
+  ComputeExpiryDate(r, e.warehouse, expiry);
+  const int idmag = Contains(kFixedWarehouse, e.profile) ? kFixedWarehouseNumber : e.warehouse;
+  const double* p = e.data.prices;
+  text::_fprintfUTF(e.document,
+                    "<produkt id=\"%02d%05hu\" symbol=\"%s\" indeks=\"%s\" idmag=\"%d\" nazwa=\"%s\" grupa=\"%d\" "
+                    "kategoria=\"%d\" cena=\"%.2f\" cena2=\"%.2f\" cena3=\"%.2f\" cena4=\"%.2f\" cena5=\"%.2f\" "
+                    "vat=\"%s\" dostepny=\"%.2f\" foto=\"%s\" dataZmian=\"%s\" masa=\"%.3f\" producent=\"%s\" "
+                    "termin=\"%s\" nazwa_skrocona=\"%s\" nieaktywny=\"%d\"",
+                    e.warehouse, r.number(), symbol.c_str(), index.c_str(), idmag, e.data.name_text, r.group(),
+                    r.category(), p[0], p[1], p[2], p[3], p[4], vat.c_str(), r.stock() / 1000.0, photo.c_str(),
+                    change_date, e.data.mass, producer.c_str(), expiry, short_name.c_str(), e.data.inactive);
+}
+
+// 2.
+void GrossPrices(const Element& e) {
+  const double* g = e.data.gross_prices;
+  text::_fprintfUTF(e.document, " cena1b=\"%.2f\" cena2b=\"%.2f\" cena3b=\"%.2f\" cena4b=\"%.2f\" cena5b=\"%.2f\"",
+                    g[0], g[1], g[2], g[3], g[4]);
+}
+
+// 3.
+void PurchasePrices(const Element& e) {
+  text::_fprintfUTF(e.document, " cenazn=\"%.2f\" cenazb=\"%.2f\"", e.data.purchase_prices[0],
+                    e.data.purchase_prices[1]);
+}
+
+// 4.
+void ConversionUnit(const Element& e) {
+  const Attribute<kDictionaryTextLength> unit(DictionaryText(e.record.conv_unit(), kConversionUnitDictionary));
+  text::_fprintfUTF(e.document, " jednostka_przel=\"%s\"", unit.c_str());
+}
+
+// 5.
+void StatisticalCode(const Element& e) {
+  const Attribute<sizeof(ProductTableLayout::pkwiu)> pkwiu(e.record.pkwiu());
+  text::_fprintfUTF(e.document, " pkwiu=\"%s\"", pkwiu.c_str());
+}
+
+// 6 to 8.
+void RoundingBlock(const Element& e) { text::_fprintfUTF(e.document, " blok_zaokr=\"%d\"", e.data.rounding_block); }
+void WholeOnly(const Element& e) { text::_fprintfUTF(e.document, " spr_w_calosci=\"%d\"", e.data.whole_only); }
+void Promotion(const Element& e) { text::_fprintfUTF(e.document, " promocja=\"%d\"", e.data.promotion); }
+
+// 9.
+void ColourAndTandem(const Element& e) {
+  text::_fprintfUTF(e.document, " kolor=\"%d\"", e.data.color);
+  text::_fprintfUTF(e.document, " tandem=\"%02d%05hu\"", e.record.tandem_warehouse(),
+                    static_cast<std::uint16_t>(e.record.tandem_number()));
+}
+
+// 10. A slug holds only letters, digits and hyphens; the fixed names and
+// numbers nothing else either.
+void SlugOfCategory(const Element& e) {
+  char buffer[kDictionaryTextLength + 1] = {};
+  text::_fprintfUTF(e.document, " slug_kategorii=\"%s\"", text::CategorySlug(e.record.category(), buffer));
+}
+
+// 11.
+void Description(const Element& e) {
+  const char* description = e.data.description_text;
+  if (Contains(kEscapedDescription, e.profile)) description = text::EscapeText(description);
+  text::_fprintfUTF(e.document, " opis=\"%s\"", description);
+}
+
+// 12 to 14: the start tag ends.
+void MinimumStock(const Element& e) {
+  text::_fprintfUTF(e.document, " stan_min=\"%.2f\"", e.record.min_stock() / 1000.0);
+}
+void PackQuantity(const Element& e) {
+  text::_fprintfUTF(e.document, " w_paczce=\"%.0f\"", e.record.pack_quantity() / 1000.0);
+}
+void UnitAndKey(const Element& e) {
+  const Attribute<sizeof(ProductTableLayout::unit)> unit(e.record.unit());
+  const Attribute<sizeof(ProductTableLayout::key)> key(e.record.key());
+  text::_fprintfUTF(e.document, " jm=\"%s\" klucz=\"%s\">\n", unit.c_str(), key.c_str());
+}
+
+// 15. Photos 2 to 6; the warehouse is always the real one here.
+void AdditionalPhotos(const Element& e) {
+  const Attribute<sizeof(ProductTableLayout::symbol)> symbol(e.record.symbol());
+  for (std::size_t i = 1; i < kPhotoCount; ++i) {
+    if (e.data.photos[i][0] == '\0') continue;
+    const Attribute<kPhotoSize> photo(e.data.photos[i]);
+    text::_fprintfUTF(e.document, "<dod_obrazek id=\"%02d%05hu\" symbol=\"%s\" idmag=\"%d\" foto=\"%s\"/>\n",
+                      e.warehouse, e.record.number(), symbol.c_str(), e.warehouse, photo.c_str());
+  }
+}
+
+// 16.
+void ProductExtraFields(const Element& e) {
+  WriteExtraFields(e.document, e.record.number(), e.warehouse, kProductFieldOwner);
+}
+
+// 17.
+void EndTag(const Element& e) { text::_fprintfUTF(e.document, "</produkt>\n"); }
+
+enum class When : unsigned char { kAlways, kOnly, kUnless };
+
+struct Piece {
+  When when;
+  ProfileList profiles;
+  void (*write)(const Element&);
+};
+
+// clang-format off
+constexpr Piece kPieces[] = {
+    {When::kAlways, {},                                 StartTag},            // 1
+    {When::kUnless, kProfiles<48, 69, 76, 91>,          GrossPrices},         // 2
+    {When::kOnly,   kProfiles<107, 112, 113, 117, 201>, PurchasePrices},      // 3
+    {When::kAlways, {},                                 ConversionUnit},      // 4
+    {When::kOnly,   kProfiles<34, 111>,                 StatisticalCode},     // 5
+    {When::kOnly,   kProfiles<59>,                      RoundingBlock},       // 6
+    {When::kOnly,   kProfiles<78, 155>,                 WholeOnly},           // 7
+    {When::kOnly,   kProfiles<164, 168, 202>,           Promotion},           // 8
+    {When::kOnly,   kProfiles<44>,                      ColourAndTandem},     // 9
+    {When::kOnly,   kProfiles<30, 203, 207>,            SlugOfCategory},      // 10
+    {When::kAlways, {},                                 Description},         // 11
+    {When::kAlways, {},                                 MinimumStock},        // 12
+    {When::kAlways, {},                                 PackQuantity},        // 13
+    {When::kAlways, {},                                 UnitAndKey},          // 14
+    {When::kAlways, {},                                 AdditionalPhotos},    // 15
+    {When::kOnly,   kProfiles<47, 48, 68, 69>,          ProductExtraFields},  // 16
+    {When::kAlways, {},                                 EndTag},              // 17
+};
+// clang-format on
+
+bool Applies(const Piece& piece, int profile) {
+  switch (piece.when) {
+    case When::kAlways:
+      return true;
+    case When::kOnly:
+      return Contains(piece.profiles, profile);
+    case When::kUnless:
+      return !Contains(piece.profiles, profile);
+  }
+  return false;
+}
+
+// An additional field's label and value inside CDATA: a "]]>" splits the
+// section, and every byte reads back unchanged but the dropped controls.
+constexpr std::size_t kFieldValueSize = 1000;
+constexpr std::size_t CDataBufferSize(std::size_t length) { return 5 * length + 1; }
+
+}  // namespace
+
+void WriteProductElement(host::HostFile* document, std::int16_t warehouse, const ProductRecord& record,
+                         const ProductData& data) {
+  record.TerminateTexts();
+  const Element element{document, warehouse, record, data, frame::InstallationProfile()};
+  for (const Piece& piece : kPieces) {
+    if (Applies(piece, element.profile)) piece.write(element);
+  }
+}
+
+void WriteExtraFields(host::HostFile* document, std::int32_t owner_number, std::int16_t owner_sub,
+                      std::int32_t owner_table) {
+  host::TableDescriptor* fields = host::GetTable(kExtraFieldTableNumber);
+  if (fields == nullptr) return;
+  host::SetTableMode(fields, 255);
+  const unsigned char* current = host::RecordBufferOf(fields);
+  const std::int16_t size = host::RecordSizeOf(fields);
+  if (current == nullptr || size <= static_cast<std::int16_t>(offsetof(ExtraFieldLayout, value))) return;
+
+  TableScan scan;
+  if (!scan.OpenIndex(owner_table)) return;
+  while (scan.Next()) {
+    // A copy with its texts terminated: the host's buffer may be shorter
+    // than the layout or hold texts without their NUL.
+    alignas(8) unsigned char bytes[kExtraFieldRecordSize] = {};
+    std::memcpy(bytes, current, std::min<std::size_t>(static_cast<std::size_t>(size), sizeof bytes));
+    const ExtraFieldRecord field(bytes);
+    field.TerminateTexts();
+    if (field.owner_number() != owner_number || field.owner_sub() != owner_sub) continue;
+
+    text::_fprintfUTF(document, "<dod_pole id=\"%02d%05hu\"", field.owner_sub(),
+                      static_cast<std::uint16_t>(field.owner_number()));
+    if (const char* type_name = text::FieldTypeName(field.data_type()); type_name != nullptr) {
+      text::_fprintfUTF(document, " typ_danych=\"%s\"", type_name);
+    } else {
+      text::_fprintfUTF(document, " typ_danych=\"%d\"", field.data_type());
+    }
+    text::_fprintfUTF(document, ">\n");
+    char label[CDataBufferSize(sizeof(ExtraFieldLayout::label))];
+    text::XmlSafeCData(field.label(), label);
+    text::_fprintfUTF(document, "<etykieta><![CDATA[%s]]></etykieta>\n", label);
+    char value[kFieldValueSize];
+    text::FormatFieldValue(value, field.data_type(), field.value());
+    char safe_value[CDataBufferSize(kFieldValueSize)];
+    text::XmlSafeCData(value, safe_value);
+    text::_fprintfUTF(document, "<dane><![CDATA[%s]]></dane>\n", safe_value);
+    text::_fprintfUTF(document, "</dod_pole>\n");
+  }
+}
+
+}  // namespace shoplink::catalog

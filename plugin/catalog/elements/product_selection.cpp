@@ -1,0 +1,115 @@
+#include "catalog/elements/product_selection.h"
+
+#include <cstring>
+#include <span>
+
+#include "frame/host_api.h"
+#include "frame/profile_rules.h"
+
+namespace shoplink::catalog {
+namespace {
+
+struct Candidate {
+  const ProductRecord& record;
+  bool admit_without_stock;
+};
+
+using Test = bool (*)(const Candidate&);
+
+bool EmptyRecord(const Candidate& c) { return c.record.number() == 0; }
+bool ProducerNotAgt(const Candidate& c) { return std::strncmp(c.record.producer(), "agt", 3) != 0; }
+bool WebFlagClear(const Candidate& c) { return (c.record.flags() & kFlagWeb) == 0; }
+bool WebFlagSet(const Candidate& c) { return (c.record.flags() & kFlagWeb) != 0; }
+bool NegativeStock(const Candidate& c) { return c.record.stock() < 0; }
+bool NoStock(const Candidate& c) { return !c.admit_without_stock && c.record.stock() <= 0; }
+bool PurchaseBelowOne(const Candidate& c) { return c.record.purchase_net() < 10000; }
+bool NotGroupOne(const Candidate& c) { return c.record.group() != 1; }
+bool Group40(const Candidate& c) { return c.record.group() == 40; }
+bool NoCategory(const Candidate& c) { return c.record.category() == 0; }
+bool Category66(const Candidate& c) { return c.record.category() == 66; }
+bool EmptySymbol(const Candidate& c) { return c.record.symbol()[0] == '\0'; }
+bool NameStartsZz(const Candidate& c) {
+  char name[sizeof(ProductTableLayout::name)] = {};
+  host::CopyText(name, c.record.name(), 120);
+  return name[0] == 'z' && name[1] == 'z';
+}
+
+enum class Scope : unsigned char { kAll, kOnly, kAllBut };
+
+// One row: for the profiles of its scope, the product is passed over when
+// the test holds. Within a step the first row that applies to the profile is
+// the step's rule; a step without such a row does not apply.
+struct SelectionRule {
+  int step;
+  Scope scope;
+  ProfileList profiles;
+  Test passed_over;
+};
+
+// clang-format off
+constexpr SelectionRule kExportRules[] = {
+    {1,  Scope::kAll,   {},                              EmptyRecord},
+    {2,  Scope::kOnly,  kProfiles<13>,                   ProducerNotAgt},  // in place of step 3
+    {3,  Scope::kOnly,  kProfiles<50, 64, 127, 189>,     WebFlagClear},
+    {3,  Scope::kAllBut, kProfiles<13>,                  WebFlagSet},
+    {4,  Scope::kOnly,  kProfiles<70>,                   NegativeStock},
+    {4,  Scope::kAll,   {},                              NoStock},
+    {5,  Scope::kOnly,  kProfiles<221>,                  PurchaseBelowOne},
+    {6,  Scope::kOnly,  kProfiles<10>,                   NotGroupOne},
+    {7,  Scope::kOnly,  kProfiles<2>,                    Group40},
+    {8,  Scope::kOnly,  kProfiles<19>,                   NoCategory},
+    {9,  Scope::kOnly,  kProfiles<30>,                   Category66},
+    {10, Scope::kOnly,  kProfiles<12, 14, 30>,           EmptySymbol},
+    {11, Scope::kOnly,  kProfiles<41>,                   NameStartsZz},
+};
+
+constexpr SelectionRule kCollectionRules[] = {
+    {1,  Scope::kAll,   {},                              EmptyRecord},
+    {2,  Scope::kOnly,  kProfiles<13>,                   ProducerNotAgt},
+    {3,  Scope::kOnly,  kProfiles<50, 64, 127, 189>,     WebFlagClear},
+    {3,  Scope::kAllBut, kProfiles<13>,                  WebFlagSet},
+    {10, Scope::kOnly,  kProfiles<12, 14>,               EmptySymbol},
+};
+// clang-format on
+
+bool AppliesTo(const SelectionRule& rule, int profile) {
+  switch (rule.scope) {
+    case Scope::kAll:
+      return true;
+    case Scope::kOnly:
+      return Contains(rule.profiles, profile);
+    case Scope::kAllBut:
+      return !Contains(rule.profiles, profile);
+  }
+  return false;
+}
+
+bool PassedOver(std::span<const SelectionRule> rules, const Candidate& candidate, int profile) {
+  int decided_step = 0;
+  for (const SelectionRule& rule : rules) {
+    if (rule.step == decided_step || !AppliesTo(rule, profile)) continue;
+    decided_step = rule.step;
+    if (rule.passed_over(candidate)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool PassedOverForExport(const ProductRecord& record, int profile, bool admit_without_stock) {
+  return PassedOver(kExportRules, {record, admit_without_stock}, profile);
+}
+
+bool PassedOverForCollection(const ProductRecord& record, int profile) {
+  return PassedOver(kCollectionRules, {record, true}, profile);
+}
+
+unsigned char* PrepareProductTable() {
+  host::TableDescriptor* products = host::GetTable(kProductTableNumber);
+  if (products == nullptr) return nullptr;
+  host::SetTableMode(products, 255);
+  if (host::RecordSizeOf(products) < static_cast<std::int16_t>(kProductRecordSize)) return nullptr;
+  return host::RecordBufferOf(products);
+}
+
+}  // namespace shoplink::catalog

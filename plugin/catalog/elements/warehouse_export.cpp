@@ -1,0 +1,104 @@
+// WyeksportujMagazyn and WyeksportujMagazynUproszczony: products streamed
+// from a warehouse scan straight into the document.
+#include "catalog/elements/warehouse_export.h"
+
+#include "catalog/elements/product_element.h"
+#include "catalog/elements/product_selection.h"
+#include "catalog/record/export_texts.h"
+#include "catalog/record/table_scan.h"
+#include "frame/host_api.h"
+#include "frame/installation_profile.h"
+#include "text/escape.h"
+#include "text/utf_text_writer.h"
+#include "text/xml_safe.h"
+
+namespace shoplink::catalog {
+namespace {
+
+constexpr std::int16_t kSimplifiedWarehouse = 0;
+
+// The image list and described set of one call, released on every path.
+struct OwnLists {
+  text::ImageUploadList images;
+  text::DescribedProductSet described;
+  OwnLists() = default;
+  OwnLists(const OwnLists&) = delete;
+  OwnLists& operator=(const OwnLists&) = delete;
+  ~OwnLists() {
+    text::ReleaseList(&images);
+    text::ReleaseList(&described);
+  }
+};
+
+}  // namespace
+
+int WyeksportujMagazyn(std::int16_t warehouse, host::HostFile* document, text::ImageUploadList* images,
+                       text::DescribedProductSet* described, const config::ShopSettings& settings,
+                       bool admit_without_stock) {
+  unsigned char* current = PrepareProductTable();
+  DescriptionBuffer description;
+  if (description.get() == nullptr) {
+    host::ShowMessage(messages::kExportOutOfMemory.c_str());
+    return 0;
+  }
+  if (current == nullptr) return 0;
+
+  const int profile = frame::InstallationProfile();
+  int written = 0;
+  TableScan scan;
+  if (!scan.OpenWarehouse(warehouse)) return 0;
+  while (scan.Next()) {
+    const ProductRecord record(current);
+    record.TerminateTexts();
+    if (PassedOverForExport(record, profile, admit_without_stock)) continue;
+    ProductData data{};
+    data.description_text = description.get();
+    CollectProductData(record, warehouse, images, described, settings, &data);
+    WriteProductElement(document, warehouse, record, data);
+    ++written;
+  }
+  return written;
+}
+
+int WyeksportujMagazynUproszczony(host::HostFile* document, const config::ShopSettings& settings) {
+  unsigned char* current = PrepareProductTable();
+  // Declared before the buffer so that the buffer is freed first.
+  OwnLists lists;
+  DescriptionBuffer description;
+  if (description.get() == nullptr) {
+    host::ShowMessage(messages::kSimplifiedOutOfMemory.c_str());
+    return 0;
+  }
+  if (current == nullptr) return 0;
+
+  int written = 0;
+  TableScan scan;
+  if (!scan.OpenWarehouse(kSimplifiedWarehouse)) return 0;
+  while (scan.Next()) {
+    const ProductRecord record(current);
+    record.TerminateTexts();
+    if (record.number() == 0 || (record.flags() & kFlagWeb) != 0) continue;
+    ProductData data{};
+    data.description_text = description.get();
+    CollectProductData(record, kSimplifiedWarehouse, &lists.images, &lists.described, settings, &data);
+
+    char symbol[text::XmlSafeBufferSize(sizeof(ProductTableLayout::symbol))];
+    text::XmlSafeAttribute(record.symbol(), symbol);
+    char index[text::XmlSafeBufferSize(sizeof(ProductTableLayout::index_code))];
+    text::XmlSafeAttribute(text::BlankMarkup(record.index_code()), index);
+    char vat[text::XmlSafeBufferSize(255)];
+    const char* vat_text = host::GetDictionaryText(nullptr, 0, record.vat_rate_key(), kVatDictionary);
+    text::XmlSafeAttribute(vat_text != nullptr ? vat_text : "", vat);
+    char unit[text::XmlSafeBufferSize(sizeof(ProductTableLayout::unit))];
+    text::XmlSafeAttribute(record.unit(), unit);
+
+    text::_fprintfUTF(document, "<produkt id=\"%02d%05hu\" symbol=\"%s\" indeks=\"%s\" vat=\"%s\" dostepny=\"%.2f\" ",
+                      kSimplifiedWarehouse, record.number(), symbol, index, vat, record.stock() / 1000.0);
+    text::_fprintfUTF(document, " jm=\"%s\">\n", unit);
+    text::_fprintfUTF(document, "</produkt>\n");
+    ++written;
+  }
+  return written;
+}
+
+}  // namespace shoplink::catalog

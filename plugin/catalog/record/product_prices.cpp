@@ -1,0 +1,127 @@
+// SelectPrices: which record prices become the twelve prices of a product.
+#include <span>
+
+#include "catalog/record/product_data.h"
+#include "frame/installation_profile.h"
+#include "frame/profile_rules.h"
+
+namespace shoplink::catalog {
+namespace {
+
+// One output price: a record price (its level for sale prices) times a
+// factor, or 0.
+struct PriceSource {
+  enum Kind : unsigned char { kZero, kNet, kGross, kPurchaseNet, kPurchaseGross };
+  Kind kind = kZero;
+  signed char level = 0;
+  double factor = 1.0;
+};
+
+constexpr PriceSource N(int level) { return {PriceSource::kNet, static_cast<signed char>(level), 1.0}; }
+constexpr PriceSource G(int level) { return {PriceSource::kGross, static_cast<signed char>(level), 1.0}; }
+constexpr PriceSource PN{PriceSource::kPurchaseNet, 0, 1.0};
+constexpr PriceSource PG{PriceSource::kPurchaseGross, 0, 1.0};
+constexpr PriceSource Times(double factor, PriceSource source) {
+  source.factor = factor;
+  return source;
+}
+
+// "cena" … "cena5", "cena1b" … "cena5b", "cenazn" and "cenazb".
+struct PriceSet {
+  PriceSource prices[5];
+  PriceSource gross[5];
+  PriceSource purchase[2];
+};
+
+// Two rows depend on more than the profile: the first set, or the second
+// when the condition holds.
+enum class PriceCondition : unsigned char {
+  kAlways,
+  kLevel3NetBelowCent,  // the net price of level 3 is below 0.01
+  kWarehouse5,          // the product lies in warehouse 5
+};
+
+struct PriceRule {
+  PriceSet normal;
+  PriceCondition condition = PriceCondition::kAlways;
+  PriceSet otherwise{};
+};
+
+constexpr PriceRule kDefaultPrices{{{N(1), N(2), N(3), N(4), N(5)}, {G(1), G(2), G(3), G(4), G(5)}, {PN, PG}}};
+
+// clang-format off
+constexpr ProfileRow<PriceRule> kPriceRows[] = {
+    {kProfiles<1, 2, 4, 5, 9, 12, 13, 15, 16, 17, 18, 20, 21, 23, 26, 27, 29, 34, 36, 37, 40, 42, 43, 48, 49, 59, 62,
+               69, 212, 217, 228, 229>,
+                                     {{{G(1), G(2), G(3), G(4), G(5)}, {}, {PN, PG}}}},
+    {kProfiles<3>,                   {{{N(2), N(2)}, {}, {}}}},
+    {kProfiles<7, 8, 10, 11, 19, 56, 65>,
+                                     {{{N(1), N(2), N(3), N(4)}, {}, {}}}},
+    {kProfiles<22>,                  {{{N(4), N(2)}, {}, {}}}},
+    {kProfiles<24, 30, 32, 51, 52, 54, 60, 61, 70, 71, 73>,
+                                     {{{N(1), G(1)}, {}, {}}}},
+    {kProfiles<28>,                  {{{N(3), N(4)}, {}, {}}}},
+    {kProfiles<31>,                  {{{G(1), G(5), G(3), G(4), N(9)}, {G(1), G(2), G(7), G(8), G(9)}, {PN, PG}}}},
+    {kProfiles<33>,                  {{{G(4), N(5)}, {}, {}}}},
+    {kProfiles<35, 38, 45, 46, 50, 58, 75, 101>,
+                                     {{{N(2), G(2)}, {}, {}}}},
+    {kProfiles<39>,                  {{{N(3), G(3)}, {}, {}}, PriceCondition::kLevel3NetBelowCent,
+                                      {{N(2), G(2)}, {}, {}}}},
+    {kProfiles<41>,                  {{{N(4), G(4), N(1)}, {}, {}}, PriceCondition::kWarehouse5,
+                                      {{N(2), G(2), N(2)}, {}, {}}}},
+    {kProfiles<53>,                  {{{G(2), G(1)}, {}, {}}}},
+    {kProfiles<55>,                  {{{G(1), N(1), G(3)}, {}, {}}}},
+    {kProfiles<64>,                  {{{G(1), G(5)}, {}, {}}}},
+    {kProfiles<72>,                  {{{G(1), G(5), G(3), G(4)}, {}, {PN, PG}}}},
+    {kProfiles<103>,                 {{{N(1), N(2), N(3), PN}, {G(1), G(2), G(3), PG}, {}}}},
+    {kProfiles<109>,                 {{{N(3), G(3)}, {}, {}}}},
+    {kProfiles<186>,                 {{{N(1), N(2), N(3), N(4), N(7)}, {G(1), G(2), G(3), G(4), G(7)}, {PN, PG}}}},
+    {kProfiles<221>,                 {{{Times(1.35, PN), N(1), N(2), N(3), N(4)},
+                                       {Times(1.35, PG), G(1), G(2), G(3), G(4)}, {PN, PG}}}},
+};
+// Every other profile: kDefaultPrices.
+// clang-format on
+
+double Value(const ProductRecord& record, const PriceSource& source) {
+  switch (source.kind) {
+    case PriceSource::kNet:
+      return source.factor * (record.net_price(source.level) / 10000);
+    case PriceSource::kGross:
+      return source.factor * (record.gross_price(source.level) / 10000);
+    case PriceSource::kPurchaseNet:
+      return source.factor * (record.purchase_net() / 10000);
+    case PriceSource::kPurchaseGross:
+      return source.factor * (record.purchase_gross() / 10000);
+    case PriceSource::kZero:
+      break;
+  }
+  return 0;
+}
+
+template <std::size_t N>
+void Fill(const ProductRecord& record, const PriceSource (&sources)[N], double (&outputs)[N]) {
+  for (std::size_t i = 0; i < N; ++i) outputs[i] = Value(record, sources[i]);
+}
+
+}  // namespace
+
+void SelectPrices(const ProductRecord& record, std::int16_t warehouse, ProductData* data) {
+  const PriceRule rule = ForProfile<PriceRule>(kPriceRows, frame::InstallationProfile(), kDefaultPrices);
+  bool otherwise = false;
+  switch (rule.condition) {
+    case PriceCondition::kAlways:
+      break;
+    case PriceCondition::kLevel3NetBelowCent:
+      otherwise = record.net_price(3) / 10000 < 0.01;
+      break;
+    case PriceCondition::kWarehouse5:
+      otherwise = warehouse == 5;
+      break;
+  }
+  const PriceSet& set = otherwise ? rule.otherwise : rule.normal;
+  Fill(record, set.prices, data->prices);
+  Fill(record, set.gross, data->gross_prices);
+  Fill(record, set.purchase, data->purchase_prices);
+}
+
+}  // namespace shoplink::catalog

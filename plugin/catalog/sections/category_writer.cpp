@@ -1,0 +1,154 @@
+#include "catalog/sections/category_writer.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "catalog/record/host_table.h"
+#include "catalog/record/table_scan.h"
+#include "catalog/sections/section_records.h"
+#include "catalog/sections/section_texts.h"
+#include "frame/host_api.h"
+#include "text/escape.h"
+#include "text/format.h"
+#include "text/utf_text_writer.h"
+
+namespace shoplink::catalog {
+namespace {
+
+constexpr int kCategoryIndex = 19;
+constexpr int kUnitsDictionary = 117;
+constexpr std::size_t kRecordSize = CategoryRecord::kSize;
+
+// The working array in host memory, freed on every path out of the writer.
+class CategoryArray {
+ public:
+  CategoryArray() = default;
+  CategoryArray(const CategoryArray&) = delete;
+  CategoryArray& operator=(const CategoryArray&) = delete;
+  ~CategoryArray() { host::MemFree(records_); }
+
+  bool Allocate(int capacity) {
+    records_ = static_cast<unsigned char*>(host::MemAlloc(static_cast<host::u32>(capacity), kRecordSize));
+    capacity_ = records_ != nullptr ? capacity : 0;
+    return records_ != nullptr;
+  }
+
+  // Makes room for one more record; false (the array kept as it was) when
+  // the host has no memory for the enlargement.
+  bool MakeRoom() {
+    if (count_ < capacity_) return true;
+    const int capacity = capacity_ + kCategoryGrowth;
+    void* grown = host::MemRealloc(records_, static_cast<host::u32>(capacity) * kRecordSize);
+    if (grown == nullptr) return false;
+    records_ = static_cast<unsigned char*>(grown);
+    capacity_ = capacity;
+    return true;
+  }
+
+  void Append(const unsigned char* record) { std::memcpy(At(count_++), record, kRecordSize); }
+
+  unsigned char* At(int position) { return records_ + kRecordSize * static_cast<std::size_t>(position); }
+  unsigned char* records() { return records_; }
+  int count() const { return count_; }
+
+ private:
+  unsigned char* records_ = nullptr;
+  int capacity_ = 0;
+  int count_ = 0;
+};
+
+bool SameCode(const CategoryRecord& record, const std::int16_t (&code)[CategoryRecord::kCodeParts]) {
+  for (int part = 0; part < CategoryRecord::kCodeParts; ++part) {
+    if (record.code(part) != code[part]) return false;
+  }
+  return true;
+}
+
+void ReportOutOfMemory() { host::ShowMessage(section_texts::kCategoriesOutOfMemory.c_str()); }
+
+}  // namespace
+
+int CategoryLevel(const unsigned char* record) {
+  const CategoryRecord category{record};
+  if (category.code(1) == 0) return 0;
+  if (category.code(2) == 0) return 1;
+  if (category.code(3) == 0) return 2;
+  if (category.code(4) == 0) return 3;
+  return 0;
+}
+
+int CompareCategoryEntries(const void* a, const void* b) {
+  const int by_level =
+      CategoryLevel(static_cast<const unsigned char*>(a)) - CategoryLevel(static_cast<const unsigned char*>(b));
+  if (by_level != 0) return by_level;
+  return host::CompareCategories(a, b);
+}
+
+std::int16_t FindParentCategory(int position, const unsigned char* records, int count) {
+  const CategoryRecord category{records + kRecordSize * static_cast<std::size_t>(position)};
+  if (category.code(1) == 0) return 0;
+  std::int16_t parent[CategoryRecord::kCodeParts];
+  for (int part = 0; part < CategoryRecord::kCodeParts; ++part) parent[part] = category.code(part);
+  int cleared = CategoryRecord::kCodeParts - 1;
+  for (int part = 2; part < CategoryRecord::kCodeParts; ++part) {
+    if (parent[part] == 0) {
+      cleared = part - 1;
+      break;
+    }
+  }
+  parent[cleared] = 0;
+  for (int i = 0; i < count; ++i) {
+    const CategoryRecord candidate{records + kRecordSize * static_cast<std::size_t>(i)};
+    if (SameCode(candidate, parent)) return candidate.id();
+  }
+  return 0;
+}
+
+void WriteCategories(host::HostFile* document) {
+  host::TableDescriptor* table = PrepareHostTable(kCategoryTable);
+  if (table == nullptr) return;
+
+  // Declared before the scan: on the way out the cursor is closed first,
+  // then the array released.
+  CategoryArray array;
+  TableScan scan;
+  host::InitDictionaryIndexKey(kCategoryIndex, scan.key_buffer(), "MMM", ".UNR", kUnitsDictionary);
+  const bool started = scan.OpenPrepared(kCategoryIndex, nullptr);
+
+  if (!array.Allocate(kCategoryInitialCapacity)) {
+    ReportOutOfMemory();
+    return;
+  }
+  if (started) {
+    while (scan.Next()) {
+      const unsigned char* record = host::RecordBufferOf(table);
+      if (CategoryRecord{record}.code(0) == 0) continue;
+      if (!array.MakeRoom()) {
+        ReportOutOfMemory();
+        return;
+      }
+      array.Append(record);
+    }
+  }
+  scan.End();
+
+  std::int16_t next_id = kFirstGeneratedCategoryId;
+  for (int i = 0; i < array.count(); ++i) {
+    if (CategoryRecord{array.At(i)}.id() == 0) CategoryRecord::SetId(array.At(i), next_id++);
+  }
+
+  std::qsort(array.records(), static_cast<std::size_t>(array.count()), kRecordSize, CompareCategoryEntries);
+
+  for (int i = 0; i < array.count(); ++i) {
+    const CategoryRecord category{array.At(i)};
+    const auto name = category.name();
+    text::_fprintfUTF(document, "<Kategoria id=\"%d\" nazwa=\"%s\" nadrzedna=\"%d\" poziom=\"%d\"", category.id(),
+                      text::EscapeAttribute(name.c_str()), FindParentCategory(i, array.records(), array.count()),
+                      CategoryLevel(array.At(i)));
+    char slug[256];
+    text::_fprintfUTF(document, " slug=\"%s\"", text::CategorySlug(category.id(), slug));
+    text::_fprintfUTF(document, "/>\n");
+  }
+}
+
+}  // namespace shoplink::catalog
