@@ -6,6 +6,7 @@
 #include <cstring>
 #include <span>
 
+#include "catalog/elements/safe_attribute.h"
 #include "catalog/record/expiry_date.h"
 #include "catalog/record/table_scan.h"
 #include "frame/host_api.h"
@@ -18,21 +19,6 @@
 
 namespace shoplink::catalog {
 namespace {
-
-// A host text made safe for a double-quoted attribute, in a buffer of its
-// own: a text that needs nothing is copied unchanged.
-template <std::size_t Length>
-class Attribute {
- public:
-  explicit Attribute(const char* value) { text::XmlSafeAttribute(value != nullptr ? value : "", buffer_); }
-  const char* c_str() const { return buffer_; }
-
- private:
-  char buffer_[text::XmlSafeBufferSize(Length)];
-};
-
-// The longest dictionary text the writers take.
-constexpr std::size_t kDictionaryTextLength = 255;
 
 const char* DictionaryText(const void* key, std::int32_t dictionary) {
   const char* value = host::GetDictionaryText(nullptr, 0, key, dictionary);

@@ -84,10 +84,12 @@ bool AppliesTo(const SelectionRule& rule, int profile) {
   return false;
 }
 
-bool PassedOver(std::span<const SelectionRule> rules, const Candidate& candidate, int profile) {
+// Rows whose test is `left_out` do not count: the step falls to its next row.
+bool PassedOver(std::span<const SelectionRule> rules, const Candidate& candidate, int profile,
+                Test left_out = nullptr) {
   int decided_step = 0;
   for (const SelectionRule& rule : rules) {
-    if (rule.step == decided_step || !AppliesTo(rule, profile)) continue;
+    if (rule.step == decided_step || rule.passed_over == left_out || !AppliesTo(rule, profile)) continue;
     decided_step = rule.step;
     if (rule.passed_over(candidate)) return true;
   }
@@ -98,6 +100,11 @@ bool PassedOver(std::span<const SelectionRule> rules, const Candidate& candidate
 
 bool PassedOverForExport(const ProductRecord& record, int profile, bool admit_without_stock) {
   return PassedOver(kExportRules, {record, admit_without_stock}, profile);
+}
+
+bool PassedOverForUpdate(const ProductRecord& record, int profile, bool admit_without_stock) {
+  // Profile 70's own stock rule is the catalogue's only.
+  return PassedOver(kExportRules, {record, admit_without_stock}, profile, NegativeStock);
 }
 
 bool PassedOverForCollection(const ProductRecord& record, int profile) {

@@ -12,6 +12,9 @@ using namespace shoplink::text_literals;
 inline constexpr auto& kExportOutOfMemory = "Brak pamięci na wykonanie operacji WyeksportujMagazyn"_host;
 inline constexpr auto& kSimplifiedOutOfMemory = "Brak pamięci na wykonanie operacji WyeksportujMagazynUproszczony"_host;
 
+// The installations whose product table the update cannot read.
+inline constexpr auto& kUpdateUnavailable = "Opcja aktualizacji niedostepna!"_host;
+
 // Status boxes while a description or a photo is read.
 inline constexpr auto& kNoticeTitle = "Uwaga"_host;
 inline constexpr auto& kAddingDescription = "Dodawanie opisu"_host;

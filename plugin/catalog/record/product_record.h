@@ -187,6 +187,8 @@ class ProductRecord {
   std::int32_t tandem_number() const { return Get<std::int32_t>(offsetof(L, tandem_number)); }
   std::int16_t tandem_warehouse() const { return Get<std::int16_t>(offsetof(L, tandem_warehouse)); }
   std::int16_t color() const { return Get<std::int16_t>(offsetof(L, color)); }
+  std::int16_t change_hour() const { return Get<std::int16_t>(offsetof(L, change_hour)); }
+  std::int16_t change_minsec() const { return Get<std::int16_t>(offsetof(L, change_minsec)); }  // minute * 60 + second
   std::int32_t pack_quantity() const { return Get<std::int32_t>(offsetof(L, pack_quantity)); }
   std::uint16_t number() const { return Get<std::uint16_t>(offsetof(L, number)); }
 
@@ -220,6 +222,10 @@ class ProductRecord {
     Put(offsetof(L, tandem_number), number);
   }
   void set_color(std::int16_t value) const { Put(offsetof(L, color), value); }
+  void set_change_time(std::int16_t hour, std::int16_t minsec) const {
+    Put(offsetof(L, change_hour), hour);
+    Put(offsetof(L, change_minsec), minsec);
+  }
   void set_pack_quantity(std::int32_t value) const { Put(offsetof(L, pack_quantity), value); }
   void set_number(std::uint16_t value) const { Put(offsetof(L, number), value); }
   void set_vat_rate(std::int16_t key) const { Put(offsetof(L, vat_rate), key); }
