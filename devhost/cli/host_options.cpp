@@ -48,6 +48,7 @@ void PrintHostOptionsHelp() {
       "                              what the plug-in's event handler replaces (default host)\n"
       "  --silent                    the host's silent flag is set\n"
       "  --host-text N=TEXT          the host's text number N\n"
+      "  --disk-full-after N         the host's file writes fail once N bytes in all are written\n"
       "\n"
       "user interface:\n"
       "  --answer yes|no|ok          the answer to the next question or notice (repeatable, in order)\n"
@@ -58,10 +59,10 @@ void PrintHostOptionsHelp() {
 int ParseHostOption(int argc, char** argv, int* index) {
   const char* option = argv[*index];
   static const char* const kWithValue[] = {
-      "--missing-features", "--refuse-module", "--interface-version",
-      "--missing-table",    "--table-size",    "--previous-event-handler",
-      "--host-text",        "--answer",        "--default-answer",
-      "--transcript",
+      "--missing-features", "--refuse-module",   "--interface-version",
+      "--missing-table",    "--table-size",      "--previous-event-handler",
+      "--host-text",        "--answer",          "--default-answer",
+      "--transcript",       "--disk-full-after",
   };
   HostOptions& options = Options();
   if (std::strcmp(option, "--silent") == 0) {
@@ -109,6 +110,9 @@ int ParseHostOption(int argc, char** argv, int* index) {
   } else if (std::strcmp(option, "--host-text") == 0) {
     if (!SplitPair(value, &number, &text)) return Wrong(option, value, "N=TEXT");
     options.host_texts[static_cast<int>(number)] = text;
+  } else if (std::strcmp(option, "--disk-full-after") == 0) {
+    if (!ParseNumber(value, 0, 0x7FFFFFFFFFFFFFFFLL, &number)) return Wrong(option, value, "a number of bytes");
+    options.disk_space = number;
   } else if (std::strcmp(option, "--answer") == 0) {
     if (std::strcmp(value, "yes") != 0 && std::strcmp(value, "no") != 0 && std::strcmp(value, "ok") != 0) {
       return Wrong(option, value, "yes, no or ok");

@@ -44,6 +44,20 @@ std::size_t OpenHostFileCount();
 // True when FileOpen handed out `file` and it is still open.
 bool IsOpenHostFile(const HostFile* file);
 
+// Makes the host's file writes fail, as on a full disk, once `bytes` more
+// have been written (HostOptions::disk_space); restores the setting at the
+// end of the scope. For in-process tests.
+class ScopedDiskSpace {
+ public:
+  explicit ScopedDiskSpace(long long bytes);
+  ScopedDiskSpace(const ScopedDiskSpace&) = delete;
+  ScopedDiskSpace& operator=(const ScopedDiskSpace&) = delete;
+  ~ScopedDiskSpace();
+
+ private:
+  long long previous_;
+};
+
 // The process's working directory (the installation folder), without a
 // trailing separator.
 std::string WorkingDirectory();

@@ -26,6 +26,11 @@ struct HostOptions {
   // The n-th allocation (MemAlloc or MemRealloc, counted from 1) fails; 0
   // means none does.
   long failing_allocation = 0;
+  // A full disk: the bytes the host's file writes (FilePrintf, FilePuts,
+  // FileAppendLine, FileAppendText) may still place, counted together from
+  // the start; a write that does not fit places what fits and fails, as on
+  // a full disk. Negative means no limit.
+  long long disk_space = -1;
   // Today's date as the host's date text "YYYYMMDD"; empty means the
   // local calendar day.
   std::string today;

@@ -11,12 +11,18 @@
 // keeps "t" (text mode: "\n" is written as "\r\n"); elsewhere text and
 // binary are the same and "t" is dropped. Relative paths are relative to the
 // working directory, the installation folder.
+//
+// HostOptions::disk_space plays a full disk: the writes share that many
+// bytes; a write that does not fit places the bytes that fit and fails
+// (FilePrintf -1, FilePuts EOF, the appends -1).
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <set>
 #include <string>
 
 #include "devhost/core/host_files.h"
+#include "devhost/core/host_state.h"
 #include "devhost/core/operations.h"
 
 namespace devhost {
@@ -38,6 +44,17 @@ std::string RuntimeMode(const char* mode) {
   return result;
 }
 
+// Writes `text` to `file` within the disk space left. True when all of it
+// was written.
+bool WriteWithinDiskSpace(std::FILE* file, const std::string& text) {
+  long long& space = Options().disk_space;
+  std::size_t length = text.size();
+  if (space >= 0) length = static_cast<std::size_t>(std::min<long long>(space, static_cast<long long>(length)));
+  const std::size_t written = length == 0 ? 0 : std::fwrite(text.data(), 1, length, file);
+  if (space >= 0) space -= static_cast<long long>(written);
+  return written == text.size();
+}
+
 // The file's last byte, or EOF for an empty or missing file.
 int LastByte(const char* file_name) {
   std::FILE* file = std::fopen(file_name, "rb");
@@ -56,12 +73,16 @@ i32 AppendToTextFile(const char* file_name, const char* text, bool new_line) {
   // file the host writes.
   std::FILE* file = std::fopen(file_name, "a");
   if (file == nullptr) return -1;
-  bool ok = (!line_end_first || std::fputc('\n', file) != EOF) && std::fputs(text, file) != EOF;
+  bool ok = WriteWithinDiskSpace(file, line_end_first ? std::string("\n") + text : std::string(text));
   ok = std::fclose(file) == 0 && ok;
   return ok ? 0 : -1;
 }
 
 }  // namespace
+
+ScopedDiskSpace::ScopedDiskSpace(long long bytes) : previous_(Options().disk_space) { Options().disk_space = bytes; }
+
+ScopedDiskSpace::~ScopedDiskSpace() { Options().disk_space = previous_; }
 
 std::size_t OpenHostFileCount() { return OpenFiles().size(); }
 
@@ -90,14 +111,25 @@ DEVHOST_OP i32 torlen_FilePrintf(devhost::HostFile* file, const char* format, ..
   if (!IsOpenHostFile(file) || format == nullptr) return -1;
   va_list arguments;
   va_start(arguments, format);
-  int written = std::vfprintf(file, format, arguments);
+  va_list measuring;
+  va_copy(measuring, arguments);
+  const int length = std::vsnprintf(nullptr, 0, format, measuring);
+  va_end(measuring);
+  std::string text;
+  if (length > 0) {
+    text.resize(static_cast<std::size_t>(length) + 1);
+    std::vsnprintf(text.data(), text.size(), format, arguments);
+    text.resize(static_cast<std::size_t>(length));
+  }
   va_end(arguments);
-  return written;
+  if (length < 0) return -1;
+  if (!devhost::WriteWithinDiskSpace(file, text)) return -1;
+  return length;
 }
 
 DEVHOST_OP i32 torlen_FilePuts(const char* text, devhost::HostFile* file) {
   if (!IsOpenHostFile(file) || text == nullptr) return EOF;
-  return std::fputs(text, file);
+  return devhost::WriteWithinDiskSpace(file, text) ? 0 : EOF;
 }
 
 // fgets: at the end of the file (nothing read) the buffer is left as it was

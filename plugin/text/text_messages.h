@@ -10,6 +10,10 @@ using namespace shoplink::text_literals;
 
 // Shown by _fprintfUTF when its conversion buffer cannot be had.
 inline constexpr auto& kWriterOutOfMemory = "Nie udało się zająć pamięci dla zmiennej w funkcji _fprintfUTF"_host;
+// Shown by ConfirmWrittenWhole when a document lost a piece while it was
+// written: it is not sent, and no script is called.
+inline constexpr auto& kDocumentNotWhole =
+    "Nie udało się zapisać całego pliku z danymi. Nic nie zostało wysłane do sklepu."_host;
 // Shown before FatalError when a growing list cannot grow.
 inline constexpr auto& kListOutOfMemory = "Brak pamieci na wykonanie operacji we wtyczce Sklep internetowy"_host;
 

@@ -20,7 +20,9 @@ inline constexpr std::size_t kPieceBufferSize = 0x32401;
 //
 // Two host allocations per call. When the first fails the piece is silently
 // not written; when the second fails the user is told (ShowMessage) and the
-// piece is not written. Either way the caller goes on.
+// piece is not written. Either way the caller goes on, and when `file` is an
+// OutputDocument's file the document remembers the lost piece, as it does
+// when the host reports the write failed.
 [[gnu::format(gnu_printf, 2, 3)]] void _fprintfUTF(host::HostFile* file, const char* format, ...);
 
 // Opens a file through the host ("wt" documents, "rt"/"rb" description
@@ -45,6 +47,77 @@ class HostFileCloser {
  private:
   host::HostFile* file_;
 };
+
+// --- Was the document written whole? -------------------------------------
+//
+// Nothing half-written reaches the shop. Every document an action sends is
+// written through an OutputDocument, which remembers whether a piece of it
+// was lost on the way:
+//   - _fprintfUTF could not have one of its two host blocks (the piece is
+//     dropped),
+//   - the host reported a failed write (FilePrintf gave a negative result),
+//   - the close failed (the end of the file may not be on the disk),
+//   - a writer dropped a part of its own for want of memory and said so with
+//     MarkPieceLost (the categories, a warehouse's products, ...).
+// Before the upload or the script call the action asks ConfirmWrittenWhole.
+// On false it sends nothing, calls no script, closes its boxes and ends as it
+// does when the file cannot be opened. The usual shape:
+//
+//   text::OutputDocument document(path);
+//   if (!document) { ...the action's open-failed message...; return; }
+//   { StatusBox box(...); ...write...; document.Close(); }
+//   if (!text::ConfirmWrittenWhole(document)) return;  // told, nothing sent
+//   ...upload, script call...
+//
+// Messages shown while writing (a writer's own out-of-memory text) keep their
+// moment; ConfirmWrittenWhole adds one message, kDocumentNotWhole, and only
+// when something was lost. Single-threaded, like the host.
+
+// A document opened for writing with DataDocumentFrame::kOpenMode ("wt",
+// replacing an existing file). Owns the open file and closes it on every
+// path; the file is lent to the writers through get().
+class OutputDocument {
+ public:
+  explicit OutputDocument(const char* path);
+  OutputDocument(const OutputDocument&) = delete;
+  OutputDocument& operator=(const OutputDocument&) = delete;
+  ~OutputDocument() { Close(); }
+
+  // Null when the file could not be opened (reporting that is the caller's),
+  // and after Close.
+  host::HostFile* get() const { return file_; }
+  // True when the file was opened (and stays true after Close).
+  explicit operator bool() const { return opened_; }
+
+  // Closes the file now; a failed close counts as a lost piece. Later calls
+  // and the destructor do nothing.
+  void Close();
+
+  // True when the file was opened and no piece has been lost so far: after
+  // Close, true means every byte written reached the closed file. False for a
+  // file that could not be opened.
+  bool WrittenWhole() const;
+
+ private:
+  host::HostFile* file_ = nullptr;
+  bool opened_ = false;
+  bool lost_after_close_ = false;  // the verdict, kept once the file is closed
+};
+
+// Records that a piece of the document open in `document` was lost. For
+// writers that leave out a part (a section, a warehouse) because a host
+// allocation failed; _fprintfUTF calls it itself. A file that is not an open
+// OutputDocument's is not tracked and the call does nothing.
+void MarkPieceLost(host::HostFile* document);
+
+// The check every action makes before it sends a document. Closes `document`
+// if it is still open, then returns true when it was written whole. When a
+// piece was lost, shows kDocumentNotWhole (the document could not be written
+// whole; nothing was sent) and returns false: the caller then sends nothing
+// and ends. A document that never opened gives false with no message (the
+// caller reports the failed open itself). Call it once the writing's status
+// boxes are closed, so that no box stays up under the message.
+bool ConfirmWrittenWhole(OutputDocument& document);
 
 // The frame of every XML document sent to the shop: the declaration and the
 // opening root tag, the sections, the closing root tag. No byte order mark.

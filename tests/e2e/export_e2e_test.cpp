@@ -722,3 +722,41 @@ TEST_F(ExportEndToEnd, OptionalSectionsComeInTheirPlaceWithTheirBoxes) {
 }
 
 }  // namespace
+
+// A full disk while the document is written: whatever part of it reached the
+// disk, nothing is uploaded, no script is called, the boxes are closed and
+// the user is told once, after the last box.
+TEST_F(ExportEndToEnd, ADocumentCutByAFullDiskIsNotSent) {
+  Configure(0);
+  Export({"--default-answer", "no"});
+  const std::size_t full_size = fs::file_size(root_ / "data.xml");
+  ASSERT_TRUE(RestartShopEmpty());
+  struct DiskCase {
+    int profile;
+    const char* document;
+    std::size_t space;  // bytes the disk takes
+  };
+  const DiskCase cases[] = {
+      {0, "data.xml", 0},
+      {0, "data.xml", 100},
+      {0, "data.xml", full_size - 1},  // only the last line end is missing
+      {28, "towary.xml", 100},
+  };
+  for (const DiskCase& c : cases) {
+    SCOPED_TRACE(std::string(c.document) + " on " + std::to_string(c.space) + " bytes");
+    Configure(c.profile);
+    const std::vector<std::string> outline =
+        Outline(Export({"--disk-full-after", std::to_string(c.space), "--default-answer", "yes"}));
+    ASSERT_FALSE(outline.empty());
+    EXPECT_EQ(outline.back(),
+              "message: Nie udało się zapisać całego pliku z danymi. Nic nie zostało wysłane do sklepu.");
+    EXPECT_EQ(
+        std::count_if(outline.begin(), outline.end(), [](const std::string& l) { return l.rfind("message", 0) == 0; }),
+        1);
+    EXPECT_FALSE(Has(outline, "open Komunikat: Otwarcie połączenia FTP"));
+    EXPECT_EQ(fs::file_size(root_ / c.document), c.space);
+    EXPECT_EQ(Count(*shop_, "ftp_logins"), 0u);
+    EXPECT_EQ(Count(*shop_, "requests"), 0u);
+    ASSERT_EQ(e2e::RunCommand({DEVHOST_PATH, "create-demo", root_.string()}).exit_code, 0);
+  }
+}

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "frame/host_api.h"
 #include "scratch_installation.h"
@@ -93,6 +94,87 @@ TEST_F(Writer, AFailedSecondAllocationIsReportedAndThePieceIsLeftOut) {
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, "message");
   EXPECT_EQ(events[0].text, "Nie udało się zająć pamięci dla zmiennej w funkcji _fprintfUTF");
+}
+
+// --- Was the document written whole? ---------------------------------------------
+
+// Each way a piece can be lost, against a document that is otherwise fine;
+// only a lost piece makes ConfirmWrittenWhole refuse, and then with the one
+// message (after the writer's own one, when it has one).
+TEST_F(Writer, ADocumentThatLostAPieceIsNotConfirmed) {
+  struct Case {
+    const char* name;
+    void (*lose)(host::HostFile* file);  // writes "b\n" in a way that may lose it
+    bool whole;
+    const char* writer_message;  // shown while writing, or null
+  };
+  const Case cases[] = {
+      {"all written", [](host::HostFile* file) { text::_fprintfUTF(file, "b\n"); }, true, nullptr},
+      {"first block",
+       [](host::HostFile* file) {
+         devhost::ScopedFailingAllocation fail(1);
+         text::_fprintfUTF(file, "b\n");
+       },
+       false, nullptr},
+      {"second block",
+       [](host::HostFile* file) {
+         devhost::ScopedFailingAllocation fail(2);
+         text::_fprintfUTF(file, "b\n");
+       },
+       false, "Nie udało się zająć pamięci dla zmiennej w funkcji _fprintfUTF"},
+      {"disk full",
+       [](host::HostFile* file) {
+         devhost::ScopedDiskSpace space(1);
+         text::_fprintfUTF(file, "b\n");
+       },
+       false, nullptr},
+      {"writer left a part out", [](host::HostFile* file) { text::MarkPieceLost(file); }, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::size_t events_before = UiEventsSinceStart().size();
+    text::OutputDocument document("caly.xml");
+    ASSERT_TRUE(document) << c.name;
+    text::_fprintfUTF(document.get(), "a\n");
+    c.lose(document.get());
+    text::_fprintfUTF(document.get(), "c\n");
+    EXPECT_EQ(document.WrittenWhole(), c.whole) << c.name;
+    EXPECT_EQ(text::ConfirmWrittenWhole(document), c.whole) << c.name;
+    EXPECT_EQ(document.get(), nullptr) << c.name << ": confirming closes the document";
+
+    const auto events = UiEventsSinceStart();
+    std::vector<std::string> shown;
+    for (std::size_t i = events_before; i < events.size(); ++i) shown.push_back(events[i].text);
+    std::vector<std::string> expected;
+    if (c.writer_message != nullptr) expected.emplace_back(c.writer_message);
+    if (!c.whole)
+      expected.emplace_back("Nie udało się zapisać całego pliku z danymi. Nic nie zostało wysłane do sklepu.");
+    EXPECT_EQ(shown, expected) << c.name;
+  }
+}
+
+// The mark belongs to the one document: a file written next to it, and the
+// next document opened (which may get the same file from the host), start
+// whole.
+TEST_F(Writer, ALostPieceMarksOnlyItsOwnDocument) {
+  {
+    text::OutputDocument damaged("zly.xml");
+    text::OutputDocument other("dobry.xml");
+    text::MarkPieceLost(damaged.get());
+    damaged.Close();
+    EXPECT_FALSE(damaged.WrittenWhole());
+    EXPECT_TRUE(other.WrittenWhole());
+  }
+  text::OutputDocument next("zly.xml");
+  EXPECT_TRUE(next.WrittenWhole());
+  next.Close();
+  EXPECT_TRUE(next.WrittenWhole());
+}
+
+TEST_F(Writer, ADocumentThatCannotBeOpenedIsNotWholeAndNotReported) {
+  text::OutputDocument document("brak/katalogu/data.xml");
+  EXPECT_FALSE(document);
+  EXPECT_FALSE(text::ConfirmWrittenWhole(document));
+  EXPECT_TRUE(UiEventsSinceStart().empty());
 }
 
 TEST_F(Writer, APieceStopsAtTheFormattingBuffer) {

@@ -75,7 +75,9 @@ void WriteProducts(const ProductPlan& plan, host::HostFile* document, RunLists* 
   if (plan.source == ProductSource::kCollectedList) {
     CollectedListOwner collected;
     for (const WarehouseRun& run : plan.runs) {
-      CollectWarehouse(&collected.list, run.warehouse, &lists->images, &lists->described, &settings);
+      if (CollectWarehouse(&collected.list, run.warehouse, &lists->images, &lists->described, &settings) < 0) {
+        text::MarkPieceLost(document);
+      }
     }
     WriteCollectedList(collected.list, document);
     return;
@@ -85,11 +87,12 @@ void WriteProducts(const ProductPlan& plan, host::HostFile* document, RunLists* 
   }
 }
 
-// Writes the whole document; false when it could not be created.
+// Writes the whole document; false when it could not be created or lost a
+// piece on the way (the user is told either way, and nothing is sent).
 bool WriteDocument(int server_set, const config::ShopSettings& settings, RunLists* lists, int profile) {
   std::optional<StatusBox> opening(std::in_place, texts::kNotice.c_str(), texts::kOpeningDataFile.c_str());
   platform::Pause(kBoxPauseMs);
-  text::HostFileCloser document(text::OpenTextFile(texts::kDataFile, text::DataDocumentFrame::kOpenMode));
+  text::OutputDocument document(texts::kDataFile);
   // The box is closed before the message, so no box outlives the action.
   opening.reset();
   if (!document) {
@@ -109,7 +112,7 @@ bool WriteDocument(int server_set, const config::ShopSettings& settings, RunList
     text::DataDocumentFrame::WriteFooter(document.get());
     document.Close();
   }
-  return true;
+  return text::ConfirmWrittenWhole(document);
 }
 
 }  // namespace
@@ -143,7 +146,7 @@ void ExportProductsFile(const config::ShopSettings& settings) {
   transport::HostFileNameObject file(texts::kProductsFile, transport::kWorkingFileMode);
   std::optional<StatusBox> opening(std::in_place, texts::kNotice.c_str(), texts::kOpeningProductsFile.c_str());
   platform::Pause(kBoxPauseMs);
-  text::HostFileCloser document(text::OpenTextFile(file.path(), text::DataDocumentFrame::kOpenMode));
+  text::OutputDocument document(file.path());
   opening.reset();
   if (!document) {
     FileOpenFailed();
@@ -159,6 +162,7 @@ void ExportProductsFile(const config::ShopSettings& settings) {
     text::DataDocumentFrame::WriteFooter(document.get());
     document.Close();
   }
+  if (!text::ConfirmWrittenWhole(document)) return;
 
   std::optional<StatusBox> connecting(std::in_place, texts::kInformation.c_str(), texts::kOpeningFtp.c_str());
   platform::Pause(kBoxPauseMs);

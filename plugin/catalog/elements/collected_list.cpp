@@ -94,7 +94,7 @@ int CollectWarehouse(CollectedProductList* list, std::int16_t warehouse, text::I
   DescriptionBuffer description;
   if (description.get() == nullptr) {
     host::ShowMessage(text::messages::kListOutOfMemory.c_str());
-    return 0;
+    return kCollectionFailed;
   }
   if (current == nullptr) return 0;
 

@@ -39,6 +39,7 @@ int WyeksportujMagazyn(std::int16_t warehouse, host::HostFile* document, text::I
   DescriptionBuffer description;
   if (description.get() == nullptr) {
     host::ShowMessage(messages::kExportOutOfMemory.c_str());
+    text::MarkPieceLost(document);
     return 0;
   }
   if (current == nullptr) return 0;
@@ -67,6 +68,7 @@ int WyeksportujMagazynUproszczony(host::HostFile* document, const config::ShopSe
   DescriptionBuffer description;
   if (description.get() == nullptr) {
     host::ShowMessage(messages::kSimplifiedOutOfMemory.c_str());
+    text::MarkPieceLost(document);
     return 0;
   }
   if (current == nullptr) return 0;

@@ -51,7 +51,8 @@ using CollectedProductList = text::GrowingList<CollectedEntry>;
 // `admit_without_stock` lets products with stock 0 or below through too.
 // The image list and the described set are borrowed. Returns the number of
 // elements written: 0 when the warehouse has no data, and 0 with a message
-// when the description buffer cannot be had.
+// when the description buffer cannot be had (the document is then marked as
+// having lost a piece, text::MarkPieceLost).
 int WyeksportujMagazyn(std::int16_t warehouse, host::HostFile* document, text::ImageUploadList* images,
                        text::DescribedProductSet* described, const config::ShopSettings& settings,
                        bool admit_without_stock);
@@ -60,7 +61,10 @@ int WyeksportujMagazyn(std::int16_t warehouse, host::HostFile* document, text::I
 // (non-empty) symbol is listed already adds its stock to that entry; any
 // other gets an entry of its own. Returns the number of products taken
 // (added or merged). When the list cannot grow the host is told to end the
-// work and the products taken so far are returned.
+// work and the products taken so far are returned. kCollectionFailed (with a
+// message) when the description buffer cannot be had: the warehouse is
+// missing from the list, and a document written from it lost a piece.
+inline constexpr int kCollectionFailed = -1;
 int CollectWarehouse(CollectedProductList* list, std::int16_t warehouse, text::ImageUploadList* images,
                      text::DescribedProductSet* described, const config::ShopSettings* settings);
 
@@ -73,7 +77,8 @@ void WriteCollectedUpdateList(const CollectedProductList& list, host::HostFile* 
 // The simplified elements of the products of warehouse 0 without bit 0x40
 // (identifier, symbol, index, VAT, stock and unit). Images found on the way
 // are not uploaded. Returns the number of elements written; 0 with a
-// message when the description buffer cannot be had.
+// message when the description buffer cannot be had (the document marked as
+// having lost a piece).
 int WyeksportujMagazynUproszczony(host::HostFile* document, const config::ShopSettings& settings);
 
 }  // namespace shoplink::catalog

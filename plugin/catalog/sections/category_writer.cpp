@@ -64,7 +64,11 @@ bool SameCode(const CategoryRecord& record, const std::int16_t (&code)[CategoryR
   return true;
 }
 
-void ReportOutOfMemory() { host::ShowMessage(section_texts::kCategoriesOutOfMemory.c_str()); }
+// The section is left out: the document lost it.
+void ReportOutOfMemory(host::HostFile* document) {
+  host::ShowMessage(section_texts::kCategoriesOutOfMemory.c_str());
+  text::MarkPieceLost(document);
+}
 
 }  // namespace
 
@@ -116,7 +120,7 @@ void WriteCategories(host::HostFile* document) {
   const bool started = scan.OpenPrepared(kCategoryIndex, nullptr);
 
   if (!array.Allocate(kCategoryInitialCapacity)) {
-    ReportOutOfMemory();
+    ReportOutOfMemory(document);
     return;
   }
   if (started) {
@@ -124,7 +128,7 @@ void WriteCategories(host::HostFile* document) {
       const unsigned char* record = host::RecordBufferOf(table);
       if (CategoryRecord{record}.code(0) == 0) continue;
       if (!array.MakeRoom()) {
-        ReportOutOfMemory();
+        ReportOutOfMemory(document);
         return;
       }
       array.Append(record);

@@ -19,7 +19,8 @@ inline constexpr std::int16_t kFirstGeneratedCategoryId = 4000;
 // categories) into the working array, gives the id-less ones their ids,
 // sorts the array with CompareCategoryEntries and writes one element per
 // record with its parent and level. When the array cannot be had or
-// enlarged, the user is told and no category is written. Without the host's
+// enlarged, the user is told, no category is written and the document is
+// marked as having lost a piece (text::MarkPieceLost). Without the host's
 // category table nothing is written. The caller writes the section's tags.
 void WriteCategories(host::HostFile* document);
 
