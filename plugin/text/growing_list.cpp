@@ -42,7 +42,61 @@ void Release(void** items, std::int32_t* capacity, std::int32_t* count) {
   *count = 0;
 }
 
+void ReleaseIndex(ListIndex* index) {
+  FreeSlots(index->slots);
+  *index = ListIndex{};
+}
+
+void ReleaseTexts(TextPool* pool) {
+  if (pool->bytes != nullptr) host::MemFree(pool->bytes);
+  *pool = TextPool{};
+}
+
+// FNV-1a: keys are short texts.
+std::uint32_t HashKey(const char* key) {
+  std::uint32_t hash = 2166136261u;
+  for (const unsigned char* byte = reinterpret_cast<const unsigned char*>(key); *byte != 0; ++byte) {
+    hash = (hash ^ *byte) * 16777619u;
+  }
+  return hash;
+}
+
+std::uint32_t* NewSlots(std::uint32_t size) {
+  if (size > std::numeric_limits<std::uint32_t>::max() / sizeof(std::uint32_t)) {
+    OutOfMemory();
+    return nullptr;
+  }
+  void* slots = host::MemAlloc(size, sizeof(std::uint32_t));
+  if (slots == nullptr) OutOfMemory();
+  return static_cast<std::uint32_t*>(slots);
+}
+
+void FreeSlots(std::uint32_t* slots) {
+  if (slots != nullptr) host::MemFree(slots);
+}
+
 }  // namespace detail
+
+bool KeepText(TextPool* pool, const char* text, std::size_t limit, std::uint32_t* offset) {
+  if (text == nullptr) text = "";
+  const std::size_t length = strnlen(text, limit);
+  const std::uint64_t needed = static_cast<std::uint64_t>(pool->used) + length + 1;
+  if (needed > pool->capacity) {
+    std::uint64_t grown = pool->capacity == 0 ? 65536 : static_cast<std::uint64_t>(pool->capacity) * 2;
+    while (grown < needed) grown *= 2;
+    if (grown > std::numeric_limits<std::uint32_t>::max()) grown = std::numeric_limits<std::uint32_t>::max();
+    if (grown < needed) return OutOfMemory();
+    void* block = host::MemRealloc(pool->bytes, static_cast<std::uint32_t>(grown));
+    if (block == nullptr) return OutOfMemory();
+    pool->bytes = static_cast<char*>(block);
+    pool->capacity = static_cast<std::uint32_t>(grown);
+  }
+  std::memcpy(pool->bytes + pool->used, text, length);
+  pool->bytes[pool->used + length] = '\0';
+  *offset = pool->used;
+  pool->used += static_cast<std::uint32_t>(length + 1);
+  return true;
+}
 
 bool AddImageUpload(ImageUploadList* list, const char* local_path, const char* remote_name) {
   const std::size_t path_length = std::strlen(local_path);
@@ -51,12 +105,12 @@ bool AddImageUpload(ImageUploadList* list, const char* local_path, const char* r
     return false;
   }
   if (!MakeRoom(list)) return false;
-  for (std::int32_t i = 0; i < list->count; ++i) {
-    if (std::strcmp(list->items[i].local_path, local_path) == 0) return false;
-  }
+  auto path_of = [](const ImageUploadRecord& record) { return record.local_path; };
+  if (FindByKey(*list, local_path, path_of) >= 0) return false;
   ImageUploadRecord& record = list->items[list->count];
   std::memcpy(record.local_path, local_path, path_length + 1);
   std::memcpy(record.remote_name, remote_name, name_length + 1);
+  if (!IndexElement(list, list->count, path_of)) return false;
   ++list->count;
   return true;
 }
@@ -65,10 +119,10 @@ bool AddDescribedProduct(DescribedProductSet* set, const char* key) {
   const std::size_t length = std::strlen(key);
   if (length >= sizeof(DescribedProductKey::text)) return true;
   if (!MakeRoom(set)) return false;
-  for (std::int32_t i = 0; i < set->count; ++i) {
-    if (std::strcmp(set->items[i].text, key) == 0) return false;
-  }
+  auto text_of = [](const DescribedProductKey& element) { return element.text; };
+  if (FindByKey(*set, key, text_of) >= 0) return false;
   std::memcpy(set->items[set->count].text, key, length + 1);
+  if (!IndexElement(set, set->count, text_of)) return false;
   ++set->count;
   return true;
 }

@@ -3,22 +3,46 @@
 // 1000 elements at a time (MemRealloc). When the host has no more memory the
 // user is told and the host's FatalError ends the work.
 //
+// A list may also keep an index of its elements' key texts (so that a look-up
+// by key does not compare with every element) and a pool of texts that its
+// elements refer to by offset (so that an element is as large as its fixed
+// fields, not as its longest possible text). Both live in host memory too and
+// are released with the list.
+//
 // An export run owns its lists: it makes them empty, lends them to the
 // writers and releases them once at its end with ReleaseList.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace shoplink::text {
 
 inline constexpr std::int32_t kListGrowth = 1000;
+
+// Open addressing over element positions: a slot holds position + 1, or 0
+// when free. Never more than half full.
+struct ListIndex {
+  std::uint32_t* slots = nullptr;
+  std::uint32_t size = 0;  // a power of two, or 0 before the first key
+  std::uint32_t used = 0;
+};
+
+// Texts one after another, each terminated; an element keeps its offset.
+struct TextPool {
+  char* bytes = nullptr;
+  std::uint32_t capacity = 0;
+  std::uint32_t used = 0;
+};
 
 template <typename Element>
 struct GrowingList {
   Element* items = nullptr;
   std::int32_t capacity = 0;
   std::int32_t count = 0;
+  ListIndex index;
+  TextPool texts;
 };
 
 namespace detail {
@@ -29,6 +53,21 @@ namespace detail {
 // kept, so ReleaseList still frees it).
 bool MakeRoom(void** items, std::int32_t* capacity, std::int32_t count, std::size_t element_size);
 void Release(void** items, std::int32_t* capacity, std::int32_t* count);
+void ReleaseIndex(ListIndex* index);
+void ReleaseTexts(TextPool* pool);
+std::uint32_t HashKey(const char* key);
+// A zero-filled table of `size` slots; null (message shown, FatalError
+// called) when the host has no memory.
+std::uint32_t* NewSlots(std::uint32_t size);
+void FreeSlots(std::uint32_t* slots);
+// The slot where `key` is or would go.
+template <typename KeyAt>
+std::uint32_t Probe(const ListIndex& index, const char* key, KeyAt key_at) {
+  const std::uint32_t mask = index.size - 1;
+  std::uint32_t slot = HashKey(key) & mask;
+  while (index.slots[slot] != 0 && std::strcmp(key_at(index.slots[slot] - 1), key) != 0) slot = (slot + 1) & mask;
+  return slot;
+}
 }  // namespace detail
 
 // Makes room for one more element; see detail::MakeRoom.
@@ -40,13 +79,61 @@ bool MakeRoom(GrowingList<Element>* list) {
   return ok;
 }
 
-// Frees the array (when there is one) and makes the list empty.
+// Frees the array, the index and the texts (those there are) and makes the
+// list empty.
 template <typename Element>
 void ReleaseList(GrowingList<Element>* list) {
   void* items = list->items;
   detail::Release(&items, &list->capacity, &list->count);
   list->items = nullptr;
+  detail::ReleaseIndex(&list->index);
+  detail::ReleaseTexts(&list->texts);
 }
+
+// The position of the indexed element whose key (key_of(element), a
+// terminated text) equals `key` byte for byte, or -1.
+template <typename Element, typename KeyOf>
+std::int32_t FindByKey(const GrowingList<Element>& list, const char* key, KeyOf key_of) {
+  if (list.index.size == 0) return -1;
+  auto key_at = [&](std::uint32_t position) { return key_of(list.items[position]); };
+  const std::uint32_t held = list.index.slots[detail::Probe(list.index, key, key_at)];
+  return held == 0 ? -1 : static_cast<std::int32_t>(held - 1);
+}
+
+// Enters the element at `position` into the index under key_of(element); its
+// key must not be indexed yet. The index doubles when it would be more than
+// half full. False when the host had no memory (message shown, FatalError
+// called); the index is then as it was.
+template <typename Element, typename KeyOf>
+bool IndexElement(GrowingList<Element>* list, std::int32_t position, KeyOf key_of) {
+  ListIndex& index = list->index;
+  auto key_at = [&](std::uint32_t at) { return key_of(list->items[at]); };
+  if ((index.used + 1) * 2 > index.size) {
+    ListIndex grown;
+    grown.size = index.size == 0 ? 1024 : index.size * 2;
+    grown.slots = detail::NewSlots(grown.size);
+    if (grown.slots == nullptr) return false;
+    for (std::uint32_t slot = 0; slot < index.size; ++slot) {
+      const std::uint32_t held = index.slots[slot];
+      if (held != 0) grown.slots[detail::Probe(grown, key_at(held - 1), key_at)] = held;
+    }
+    grown.used = index.used;
+    detail::FreeSlots(index.slots);
+    index = grown;
+  }
+  index.slots[detail::Probe(index, key_at(static_cast<std::uint32_t>(position)), key_at)] =
+      static_cast<std::uint32_t>(position) + 1;
+  ++index.used;
+  return true;
+}
+
+// Keeps at most `limit` bytes of `text` (null: the empty text) in the list's
+// texts and puts its offset in `offset`. The pool doubles when full. False
+// when the host had no memory (message shown, FatalError called).
+bool KeepText(TextPool* pool, const char* text, std::size_t limit, std::uint32_t* offset);
+
+// The text kept at `offset`.
+inline const char* KeptText(const TextPool& pool, std::uint32_t offset) { return pool.bytes + offset; }
 
 // An image to upload: its full local path and its name on the server,
 // relative to the remote image directory.

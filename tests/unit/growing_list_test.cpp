@@ -72,6 +72,24 @@ TEST_F(GrowingLists, AProductIsDescribedOnce) {
   EXPECT_EQ(products_.count, 3);
 }
 
+// Past the index's first sizes (it doubles at half full), every key is still
+// found, and a path already listed keeps its first remote name.
+TEST_F(GrowingLists, EveryKeyIsFoundAfterTheIndexGrew) {
+  for (int i = 0; i < 3000; ++i) {
+    const std::string key = "K" + std::to_string(i);
+    ASSERT_TRUE(text::AddDescribedProduct(&products_, key.c_str())) << key;
+    ASSERT_TRUE(text::AddImageUpload(&images_, (key + ".jpg").c_str(), "first.jpg")) << key;
+  }
+  for (int i = 0; i < 3000; ++i) {
+    const std::string key = "K" + std::to_string(i);
+    EXPECT_FALSE(text::AddDescribedProduct(&products_, key.c_str())) << key;
+    EXPECT_FALSE(text::AddImageUpload(&images_, (key + ".jpg").c_str(), "second.jpg")) << key;
+  }
+  EXPECT_EQ(products_.count, 3000);
+  EXPECT_EQ(images_.count, 3000);
+  EXPECT_STREQ(images_.items[2999].remote_name, "first.jpg");
+}
+
 // The host's FatalError ends the process, so the failure runs in a child
 // process whose transcript tells what the user saw.
 TEST_F(GrowingLists, AFailedGrowthIsReportedAndEndsTheWork) {
@@ -117,7 +135,7 @@ TEST_F(GrowingLists, AFailedGrowthIsReportedAndEndsTheWork) {
 TEST_F(GrowingLists, ReleaseFreesAndEmpties) {
   const std::size_t blocks = devhost::LiveBlockCount();
   text::AddImageUpload(&images_, "a.jpg", "a.jpg");
-  EXPECT_EQ(devhost::LiveBlockCount(), blocks + 1);
+  EXPECT_GT(devhost::LiveBlockCount(), blocks);  // the array and its index
   text::ReleaseList(&images_);
   EXPECT_EQ(devhost::LiveBlockCount(), blocks);
   EXPECT_EQ(images_.items, nullptr);

@@ -28,33 +28,42 @@ void Copy(char (&field)[N], const char* text) {
   field[N - 1] = '\0';
 }
 
+const char* SymbolOf(const CollectedEntry& entry) { return entry.symbol; }
+
+// The entry of a (non-empty) symbol: the first entry made with it. Symbols
+// are compared as the entries keep them.
 CollectedEntry* FindBySymbol(const CollectedProductList& list, const char* symbol) {
-  for (std::int32_t i = 0; i < list.count; ++i) {
-    CollectedEntry& entry = list.items[i];
-    if (entry.symbol[0] != '\0' && std::strcmp(entry.symbol, symbol) == 0) return &entry;
-  }
-  return nullptr;
+  char kept[sizeof(CollectedEntry::symbol)];
+  Copy(kept, symbol);
+  if (kept[0] == '\0') return nullptr;
+  const std::int32_t position = text::FindByKey(list, kept, SymbolOf);
+  return position < 0 ? nullptr : &list.items[position];
 }
 
-void Fill(CollectedEntry* entry, std::int16_t warehouse, const ProductRecord& record, const ProductData& data) {
+// False when the list's texts could not grow (the host then ends the work).
+bool Fill(CollectedProductList* list, CollectedEntry* entry, std::int16_t warehouse, const ProductRecord& record,
+          const ProductData& data) {
   text::FormatProductId(entry->identifier, warehouse, record.number());
   Copy(entry->symbol, record.symbol());
   Copy(entry->index, record.index_code());
   entry->warehouse = warehouse;
-  Copy(entry->name, data.name_text);
+  if (!text::KeepText(&list->texts, data.name_text, kNameTextSize - 1, &entry->name) ||
+      !text::KeepText(&list->texts, data.photos[0], kPhotoSize - 1, &entry->photo) ||
+      !text::KeepText(&list->texts, data.description_text, kDescriptionTextSize - 1, &entry->description)) {
+    return false;
+  }
   entry->group = record.group();
   entry->category = record.category();
   std::memcpy(entry->prices, data.prices, sizeof entry->prices);
   std::memcpy(entry->gross_prices, data.gross_prices, sizeof entry->gross_prices);
   Copy(entry->vat, host::GetDictionaryText(nullptr, 0, record.vat_rate_key(), kVatDictionary));
   entry->stock = record.stock() / 1000.0;
-  Copy(entry->photo, data.photos[0]);
   text::FormatDate(entry->change_date, record.change_date());
-  Copy(entry->description, data.description_text);
   Copy(entry->unit, record.unit());
   Copy(entry->key, record.key());
   entry->mass = data.mass;
   entry->min_stock = record.min_stock();
+  return true;
 }
 
 // The texts of an entry made safe for their attributes, each in a buffer of
@@ -63,15 +72,15 @@ struct SafeEntryTexts {
   char symbol[text::XmlSafeBufferSize(sizeof(CollectedEntry::symbol))];
   char index[text::XmlSafeBufferSize(sizeof(CollectedEntry::index))];
   char vat[text::XmlSafeBufferSize(sizeof(CollectedEntry::vat))];
-  char photo[text::XmlSafeBufferSize(sizeof(CollectedEntry::photo))];
+  char photo[text::XmlSafeBufferSize(kPhotoSize)];
   char unit[text::XmlSafeBufferSize(sizeof(CollectedEntry::unit))];
   char key[text::XmlSafeBufferSize(sizeof(CollectedEntry::key))];
 
-  explicit SafeEntryTexts(const CollectedEntry& entry) {
+  SafeEntryTexts(const CollectedProductList& list, const CollectedEntry& entry) {
     text::XmlSafeAttribute(entry.symbol, symbol);
     text::XmlSafeAttribute(entry.index, index);
     text::XmlSafeAttribute(entry.vat, vat);
-    text::XmlSafeAttribute(entry.photo, photo);
+    text::XmlSafeAttribute(text::KeptText(list.texts, entry.photo), photo);
     text::XmlSafeAttribute(entry.unit, unit);
     text::XmlSafeAttribute(entry.key, key);
   }
@@ -115,7 +124,8 @@ int CollectWarehouse(CollectedProductList* list, std::int16_t warehouse, text::I
       if (!text::MakeRoom(list)) return taken;
       CollectedEntry* entry = &list->items[list->count];
       std::memset(entry, 0, sizeof *entry);
-      Fill(entry, warehouse, record, data);
+      if (!Fill(list, entry, warehouse, record, data)) return taken;
+      if (entry->symbol[0] != '\0' && !text::IndexElement(list, list->count, SymbolOf)) return taken;
       ++list->count;
     }
     ++taken;
@@ -127,18 +137,19 @@ void WriteCollectedList(const CollectedProductList& list, host::HostFile* docume
   const int profile = frame::InstallationProfile();
   for (std::int32_t i = 0; i < list.count; ++i) {
     const CollectedEntry& entry = list.items[i];
-    const SafeEntryTexts safe(entry);
+    const SafeEntryTexts safe(list, entry);
     const double* p = entry.prices;
-    const char* description = entry.description;
+    const char* description = text::KeptText(list.texts, entry.description);
     if (Contains(kEscapedDescription, profile)) description = text::EscapeText(description);
     text::_fprintfUTF(document,
                       "<produkt id=\"%s\" symbol=\"%s\" indeks=\"%s\" idmag=\"%d\" nazwa=\"%s\" grupa=\"%d\" "
                       "kategoria=\"%d\" cena=\"%.2f\" cena2=\"%.2f\" cena3=\"%.2f\" cena4=\"%.2f\" cena5=\"%.2f\" "
                       "vat=\"%s\" dostepny=\"%.2f\" foto=\"%s\" dataZmian=\"%s\" opis=\"%s\" jm=\"%s\" klucz=\"%s\" "
                       "stan_min=\"%.2f\" ",
-                      entry.identifier, safe.symbol, safe.index, entry.warehouse, entry.name, entry.group,
-                      entry.category, p[0], p[1], p[2], p[3], p[4], safe.vat, entry.stock, safe.photo,
-                      entry.change_date, description, safe.unit, safe.key, entry.min_stock / 1000);
+                      entry.identifier, safe.symbol, safe.index, entry.warehouse,
+                      text::KeptText(list.texts, entry.name), entry.group, entry.category, p[0], p[1], p[2], p[3], p[4],
+                      safe.vat, entry.stock, safe.photo, entry.change_date, description, safe.unit, safe.key,
+                      entry.min_stock / 1000);
     WriteGrossPricesAndEnd(entry, document, profile);
   }
 }
@@ -147,7 +158,7 @@ void WriteCollectedUpdateList(const CollectedProductList& list, host::HostFile* 
   const int profile = frame::InstallationProfile();
   for (std::int32_t i = 0; i < list.count; ++i) {
     const CollectedEntry& entry = list.items[i];
-    const SafeEntryTexts safe(entry);
+    const SafeEntryTexts safe(list, entry);
     const double* p = entry.prices;
     text::_fprintfUTF(document,
                       "<produkt id=\"%s\" symbol=\"%s\" indeks=\"%s\" idmag=\"%d\" grupa=\"%d\" kategoria=\"%d\" "

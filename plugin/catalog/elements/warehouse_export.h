@@ -21,22 +21,25 @@ namespace shoplink::catalog {
 
 // One entry of the collected list: the first product met with its symbol,
 // with the stocks of the later ones added. The identifier, the VAT text and
-// the unit are as wide as the values they take, so that nothing is cut.
+// the unit are as wide as the values they take, so that nothing is cut. The
+// name, the photo and the description are kept in the list's texts
+// (text::KeptText), each as long as it is, so that an entry takes what its
+// product writes rather than the longest description possible.
 struct CollectedEntry {
   char identifier[text::kProductIdSize];
   char symbol[sizeof(ProductTableLayout::symbol)];
   char index[sizeof(ProductTableLayout::index_code)];  // as stored, not cleaned
   std::int16_t warehouse;
-  char name[kNameTextSize];
+  std::uint32_t name;  // offsets in the list's texts
   std::int16_t group;
   std::int16_t category;
   double prices[5];
   double gross_prices[5];
   char vat[32];
   double stock;  // units, summed over the merged products
-  char photo[kPhotoSize];
+  std::uint32_t photo;
   char change_date[11];
-  char description[kDescriptionTextSize];
+  std::uint32_t description;
   char unit[sizeof(ProductTableLayout::unit)];
   char key[sizeof(ProductTableLayout::key)];
   double mass;       // kept, not written
@@ -44,6 +47,8 @@ struct CollectedEntry {
 };
 
 // Grows by 1000 entries at a time; its owner releases it with ReleaseList.
+// Entries with a symbol are indexed by it, so that finding the entry of a
+// symbol does not compare with every entry.
 using CollectedProductList = text::GrowingList<CollectedEntry>;
 
 // Writes the full element of every product of `warehouse` that passes the
