@@ -38,9 +38,9 @@ class HostBlock {
 
 }  // namespace
 
-void ConvertAnswerFile() {
-  text::HostFileCloser scratch(text::OpenTextFile(kScratchFile, "wt"));
-  if (!scratch) return;
+bool ConvertAnswerFile() {
+  text::OutputDocument scratch(kScratchFile);
+  if (!scratch) return false;
   HostBlock line(kInputBufferSize);
   HostBlock converted(static_cast<std::size_t>(kLineSize));
   if (line.get() == nullptr || converted.get() == nullptr) {
@@ -49,22 +49,28 @@ void ConvertAnswerFile() {
     // Nothing was converted: the scratch file does not outlive the call.
     scratch.Close();
     std::remove(kScratchFile);
-    return;
+    return false;
   }
   {
     text::HostFileCloser answer(text::OpenTextFile(kAnswerFile, "rt"));
     if (answer) {
-      host::FilePrintf(scratch.get(), "%c%c%c", 239, 187, 191);
+      if (host::FilePrintf(scratch.get(), "%c%c%c", 239, 187, 191) < 0) text::MarkPieceLost(scratch.get());
       while (host::FileGets(line.get(), kLineSize, answer.get()) != nullptr) {
         host::ConvertCodePage(converted.get(), kLineSize, line.get(), -1, host::kUtf8, host::kHostCodePage);
-        host::FilePuts(converted.get(), scratch.get());
+        if (host::FilePuts(converted.get(), scratch.get()) < 0) text::MarkPieceLost(scratch.get());
       }
     }
     // The scratch file is closed before the answer file.
     scratch.Close();
   }
+  if (!scratch.WrittenWhole()) {
+    // A cut conversion would replace the shop's answer: keep the answer.
+    std::remove(kScratchFile);
+    return false;
+  }
   std::remove(kAnswerFile);
   std::rename(kScratchFile, kAnswerFile);
+  return true;
 }
 
 AnswerVerdict ReadAnswerVerdict(char* buffer) {

@@ -99,9 +99,13 @@ std::int32_t CallShopScript(const char* script_path, const char* answer_file, co
 // Converts "impre.txt" in place from UTF-8 to host text: afterwards it holds
 // the bytes EF BB BF, then the answer's lines converted, each with its line
 // end. A missing "impre.txt" becomes an empty one (without the three bytes).
-// When the scratch file "Temp.$$$" cannot be opened or the two line buffers
-// cannot be had, "impre.txt" stays as it was.
-void ConvertAnswerFile();
+// Returns true when converted. When the conversion cannot be completed (the
+// scratch file "Temp.$$$" cannot be opened, the two line buffers cannot be
+// had, or the scratch file cannot be written whole, as on a full disk),
+// "impre.txt" stays as it came from the shop, the scratch file is removed
+// and the result is false; the caller shows the answer all the same, in the
+// shop's UTF-8.
+bool ConvertAnswerFile();
 
 // The line buffer ReadAnswerVerdict reads into; zero-filled by the caller.
 inline constexpr std::size_t kAnswerBufferSize = 205825;

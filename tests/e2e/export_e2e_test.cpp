@@ -760,3 +760,19 @@ TEST_F(ExportEndToEnd, ADocumentCutByAFullDiskIsNotSent) {
     ASSERT_EQ(e2e::RunCommand({DEVHOST_PATH, "create-demo", root_.string()}).exit_code, 0);
   }
 }
+
+// A full disk after the document: the shop's answer cannot be converted, so
+// it is shown as it came instead of as an empty file.
+TEST_F(ExportEndToEnd, AnAnswerThatCannotBeConvertedIsShownAsItCame) {
+  RestartShop({"--answer", "/import.php=ERR brak miejsca w bazie sklepu"});
+  Configure(0);
+  Export({"--default-answer", "no"});
+  const std::size_t document_size = fs::file_size(root_ / "data.xml");
+  const std::vector<std::string> outline =
+      Outline(Export({"--disk-full-after", std::to_string(document_size + 2), "--default-answer", "no"}));
+  EXPECT_TRUE(Has(outline, "open Uwaga: Konwersja pliku z UTF-8"));
+  EXPECT_TRUE(Has(outline, "view impre.txt"));
+  EXPECT_EQ(fs::file_size(root_ / "data.xml"), document_size);
+  EXPECT_NE(output_.find("ERR brak miejsca w bazie sklepu"), std::string::npos) << output_;
+  EXPECT_FALSE(fs::exists(root_ / "Temp.$$$"));
+}

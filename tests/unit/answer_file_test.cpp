@@ -2,9 +2,11 @@
 // the verdict of its one-line answer.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "devhost/core/host_files.h"
 #include "devhost/core/host_memory.h"
 #include "scratch_installation.h"
 #include "transport/transport.h"
@@ -89,16 +91,42 @@ TEST_F(AnswerFile, AMissingAnswerBecomesAnEmptyFileWithoutTheMarker) {
   EXPECT_EQ(Read().kind, Kind::kNone);
 }
 
-TEST_F(AnswerFile, WithoutItsBuffersTheConversionLeavesTheAnswerAsItWas) {
-  for (long failing : {1L, 2L}) {
-    WriteFile("impre.txt", "OK żółw\n");
+// Whatever stops the conversion (its buffers, a full disk at any point of
+// the scratch file), the shop's answer stays as it came and no scratch file
+// is left.
+TEST_F(AnswerFile, AConversionThatCannotBeCompletedLeavesTheAnswerAsItCame) {
+  const std::string answer = "ERR Błąd importu: brak grupy\ndruga linia\n";
+  struct StopCase {
+    const char* what;
+    long failing_allocation;  // 0: none
+    long long disk_space;     // negative: no limit
+  };
+  const StopCase cases[] = {
+      {"first buffer", 1, -1},
+      {"second buffer", 2, -1},
+      {"disk full before the marker", 0, 0},
+      {"disk full inside the marker", 0, 2},
+      {"disk full in the first line", 0, 10},
+      {"disk full at the last byte", 0, 3 + 41 - 1},  // 41 bytes in host text
+  };
+  for (const StopCase& c : cases) {
+    WriteFile("impre.txt", answer);
     {
-      devhost::ScopedFailingAllocation fail(failing);
-      transport::ConvertAnswerFile();
+      devhost::ScopedDiskSpace space(c.disk_space);
+      std::optional<devhost::ScopedFailingAllocation> fail;
+      if (c.failing_allocation != 0) fail.emplace(c.failing_allocation);
+      EXPECT_FALSE(transport::ConvertAnswerFile()) << c.what;
     }
-    EXPECT_EQ(ReadFile("impre.txt"), "OK żółw\n") << "allocation " << failing;
-    EXPECT_FALSE(Exists("Temp.$$$")) << "allocation " << failing;
+    EXPECT_EQ(ReadFile("impre.txt"), answer) << c.what;
+    EXPECT_FALSE(Exists("Temp.$$$")) << c.what;
   }
+  // Room for exactly the converted file: it is converted.
+  WriteFile("impre.txt", answer);
+  {
+    devhost::ScopedDiskSpace space(3 + 41);
+    EXPECT_TRUE(transport::ConvertAnswerFile());
+  }
+  EXPECT_EQ(ReadFile("impre.txt").size(), 3u + 41u);
 }
 
 }  // namespace

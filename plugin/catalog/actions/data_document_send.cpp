@@ -72,6 +72,7 @@ void RunImportScript(const config::ShopSettings& settings, int server_set) {
   {
     StatusBox converting(texts::kNotice.c_str(), texts::kConvertingAnswer.c_str());
     platform::Pause(kAnswerPauseMs);
+    // An answer that could not be converted is shown as it came.
     transport::ConvertAnswerFile();
   }
   {
