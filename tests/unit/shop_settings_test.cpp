@@ -293,6 +293,37 @@ TEST_F(ShopSettingsTest, ValuesInTheFilesAreUsedAndNeverRewritten) {
   EXPECT_EQ(ReadFile(ImageFile()), "[Sciezki]\r\nKatalogObrazkow=d:\\obr\\\r\nKatalogOpisow=\r\n");
 }
 
+// A number the user typed that the host cannot read keeps its line; the
+// default holds for the run. Only a missing key gets its default written.
+TEST_F(ShopSettingsTest, AnUnreadableNumberKeepsItsLineAndTheDefaultHoldsForTheRun) {
+  struct NumberCase {
+    const char* key;
+    const char* typed;
+    std::int16_t ShopSettings::*field;
+    std::int16_t run_value;
+  };
+  const NumberCase cases[] = {
+      {"PortFTP", "abc", &ShopSettings::PortFTP, 21},       {"PortFTP", "70000", &ShopSettings::PortFTP, 21},
+      {"PortFTP", "", &ShopSettings::PortFTP, 21},          {"CzyHTTPS", "tak", &ShopSettings::CzyHTTPS, 0},
+      {"PasywnyFTP2", "x1", &ShopSettings::PasywnyFTP2, 1}, {"NrStanowiska", "99999", &ShopSettings::NrStanowiska, 0},
+  };
+  for (const NumberCase& c : cases) {
+    const bool local = std::strcmp(c.key, "NrStanowiska") == 0;
+    const std::string file = local ? LocalFile() : std::string("EWIKLO.INI");
+    const std::string typed = std::string("[SklepWWW]\r\n") + c.key + "=" + c.typed + "\r\n";
+    WriteFile("EWIKLO.INI", local ? std::string(kInstallationData) : typed + kInstallationData);
+    if (local) WriteFile(LocalFile(), typed);
+    const ShopSettings s = Load(0);
+    EXPECT_EQ(s.*c.field, c.run_value) << c.key << "=" << c.typed;
+    EXPECT_EQ(Ini(file, "SklepWWW", c.key), c.typed) << c.key << "=" << c.typed;
+    if (local) {
+      EXPECT_EQ(ReadFile(LocalFile()), typed);
+    }
+    // The other keys, missing, got their defaults.
+    EXPECT_EQ(Ini("EWIKLO.INI", "SklepWWW", "HostFTP"), "host_ftp") << c.key;
+  }
+}
+
 TEST_F(ShopSettingsTest, ProfileOneReadsVozIniAndLeavesTheMainFileAlone) {
   const std::string main = std::string("[Sklep]\r\nPytaj=1\r\n[SklepWWW]\r\nSerwerWWW=nie.ten\r\n") + kInstallationData;
   WriteFile("EWIKLO.INI", main);
@@ -331,10 +362,10 @@ TEST_F(ShopSettingsTest, OverlongValuesAreCutAtTheirFields) {
   EXPECT_EQ(std::string(s.KatalogObrazkow), long_path.substr(0, 259));
   EXPECT_STREQ(s.KatalogOpisow, "c:\\opisy\\");
   // A number the host cannot read as 16 bits is a failed read: the default
-  // applies and is written back.
+  // applies for the run, and the line stays as the user typed it.
   EXPECT_EQ(s.PortFTP, 21);
   EXPECT_EQ(s.PasywnyFTP, 1);
-  EXPECT_EQ(Ini("EWIKLO.INI", "SklepWWW", "PortFTP"), "21");
+  EXPECT_EQ(Ini("EWIKLO.INI", "SklepWWW", "PortFTP"), "70000");
   // The host reads the leading digits, as sscanf does.
   EXPECT_EQ(s.CzyHTTPS, 1);
   // The long texts stay in the file as the user wrote them.
