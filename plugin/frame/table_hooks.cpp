@@ -20,8 +20,8 @@ struct HookedTableRule {
 constexpr HookedTableRule kHookedTables[] = {
     {45, 515, "Tspr_dok", &workflows::SalesDocTableHook},
     {44, 1469, "Tspr", &workflows::SalesTableHook},
-    {49, 1024, "k9", &workflows::ProductTableHook},
-    {35, 1536, "k4", &workflows::CustomerTableHook},
+    {49, 1024, "k9", &workflows::ProductPushHook},
+    {35, 1536, "k4", &workflows::CustomerPushHook},
 };
 
 struct TableHookSlot {

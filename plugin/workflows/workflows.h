@@ -2,8 +2,9 @@
 // the hooks on the host's sales documents, products and customers, and the
 // status change the host event asks for.
 //
-// For now each hook passes every call on unchanged, the action does nothing
-// and returns 0, and the event's status change does nothing.
+// Until they are built, the sales-document hooks pass every call on
+// unchanged, the action does nothing and returns 0, and the event's status
+// change does nothing.
 #pragma once
 
 #include <cstdint>
@@ -25,14 +26,22 @@ std::int32_t SHOPLINK_HOSTCALL SalesTableHook(host::HookArgument a1, host::HookA
                                               host::HookArgument a4, host::HookArgument a5, host::HookArgument a6,
                                               host::HookArgument a7, host::HookArgument a8, host::HookArgument a9,
                                               host::HookArgument a10, host::HookArgument a11);
-std::int32_t SHOPLINK_HOSTCALL ProductTableHook(host::HookArgument a1, host::HookArgument a2, host::HookArgument a3,
+// The product editor's hook (table 49): for installation profiles 21 and 26
+// the editor's event 23 (a new product) asks whether to push the row's
+// product to the shop and does it in "product.xml"; the shop's identifier
+// becomes the row's index code (not for profile 26). The customer editor's
+// hook (table 35): for installation profile 44 its event 231 pushes the
+// row's customer in "kontrahent.xml". A call they handle returns 0 and is not
+// passed on; every other call is passed on to the table's previous hook and
+// its result returned. Nothing of the row changes but the index code.
+std::int32_t SHOPLINK_HOSTCALL ProductPushHook(host::HookArgument a1, host::HookArgument a2, host::HookArgument a3,
+                                               host::HookArgument a4, host::HookArgument a5, host::HookArgument a6,
+                                               host::HookArgument a7, host::HookArgument a8, host::HookArgument a9,
+                                               host::HookArgument a10, host::HookArgument a11);
+std::int32_t SHOPLINK_HOSTCALL CustomerPushHook(host::HookArgument a1, host::HookArgument a2, host::HookArgument a3,
                                                 host::HookArgument a4, host::HookArgument a5, host::HookArgument a6,
                                                 host::HookArgument a7, host::HookArgument a8, host::HookArgument a9,
                                                 host::HookArgument a10, host::HookArgument a11);
-std::int32_t SHOPLINK_HOSTCALL CustomerTableHook(host::HookArgument a1, host::HookArgument a2, host::HookArgument a3,
-                                                 host::HookArgument a4, host::HookArgument a5, host::HookArgument a6,
-                                                 host::HookArgument a7, host::HookArgument a8, host::HookArgument a9,
-                                                 host::HookArgument a10, host::HookArgument a11);
 
 // Called by the host event handler for event code 0xFFFE in profile 44:
 // the order named by host text 16651 gets status 5.

@@ -23,20 +23,6 @@ std::int32_t SHOPLINK_HOSTCALL SalesTableHook(host::HookArgument a1, host::HookA
   return PassOnTableHook(HookedTable::kSales, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11);
 }
 
-std::int32_t SHOPLINK_HOSTCALL ProductTableHook(host::HookArgument a1, host::HookArgument a2, host::HookArgument a3,
-                                                host::HookArgument a4, host::HookArgument a5, host::HookArgument a6,
-                                                host::HookArgument a7, host::HookArgument a8, host::HookArgument a9,
-                                                host::HookArgument a10, host::HookArgument a11) {
-  return PassOnTableHook(HookedTable::kProduct, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11);
-}
-
-std::int32_t SHOPLINK_HOSTCALL CustomerTableHook(host::HookArgument a1, host::HookArgument a2, host::HookArgument a3,
-                                                 host::HookArgument a4, host::HookArgument a5, host::HookArgument a6,
-                                                 host::HookArgument a7, host::HookArgument a8, host::HookArgument a9,
-                                                 host::HookArgument a10, host::HookArgument a11) {
-  return PassOnTableHook(HookedTable::kCustomer, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11);
-}
-
 void ChangeStatusOnHostEvent() {}
 
 }  // namespace shoplink::workflows

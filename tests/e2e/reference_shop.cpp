@@ -113,6 +113,16 @@ ReferenceShop::~ReferenceShop() {
   if (output_ >= 0) close(output_);
 }
 
+bool ReferenceShop::SetAnswer(const std::string& script, const char* text) const {
+  std::vector<std::string> arguments = {REFSHOP_PROGRAM, "answer", "--data", data_.string(), script};
+  if (text != nullptr) {
+    arguments.emplace_back(text);
+  } else {
+    arguments.emplace_back("--clear");
+  }
+  return RunCommand(arguments).exit_code == 0;
+}
+
 std::string ReferenceShop::Show() const {
   const std::string json = RunCommand({REFSHOP_PROGRAM, "show", "--data", data_.string(), "--json"}).output;
   // Without the layout's white space, so that tests can look for a piece.

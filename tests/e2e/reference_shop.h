@@ -51,6 +51,9 @@ class ReferenceShop {
   // `refshop show --json`: what the shop received, as one JSON text without
   // white space between its tokens.
   std::string Show() const;
+  // Makes the script answer `text` from now on (`refshop answer`), or
+  // answer as itself again when `text` is null. True when the shop took it.
+  bool SetAnswer(const std::string& script, const char* text) const;
 
   int ftp_port = 0;
   int http_port = 0;

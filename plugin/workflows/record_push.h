@@ -1,0 +1,90 @@
+// What the product push and the customer push share: the objects every call
+// of their hooks starts with, the questions, the one-record document, the
+// upload to server set 1 and the call of the shop's script.
+#pragma once
+
+#include <cstdint>
+
+#include "config/shop_settings.h"
+#include "frame/host_api.h"
+#include "frame/host_types.h"
+#include "transport/transport.h"
+
+namespace shoplink::workflows {
+
+// The answer to a question (MessageBox style 6) that means yes.
+inline constexpr host::i32 kYes = 0x5009;
+// A message box with an OK key.
+inline constexpr host::i32 kOkStyle = 1;
+
+// What both hooks make first, for every call: their table made ready
+// (GetTable, SetTableMode 255), a host file-name object for their document's
+// bare name with mode 1 (destroyed on every way out of the hook) and a
+// zeroed FTP connection record (its password wiped when the hook returns).
+class PushCall {
+ public:
+  PushCall(int table, const char* document_name);
+  PushCall(const PushCall&) = delete;
+  PushCall& operator=(const PushCall&) = delete;
+
+  // Null when the host has no such table.
+  host::TableDescriptor* table() const { return table_; }
+  transport::HostFileNameObject& document_name() { return document_name_; }
+  transport::HostFtpUpload& upload() { return upload_; }
+
+ private:
+  host::TableDescriptor* table_;
+  transport::HostFileNameObject document_name_;
+  transport::HostFtpUpload upload_;
+};
+
+// Asks the yes/no question titled "Pytanie"; true for yes.
+bool AskedYes(const char* question);
+
+// Opens the document at the full path of the call's file-name object, mode
+// "wt" (replacing an older file). Null when it cannot be opened: the user has
+// been told ("Błąd otwarcia pliku").
+host::HostFile* OpenPushDocument(PushCall& call);
+
+// The answer's line buffer (kAnswerBufferSize bytes, MemAlloc count 1,
+// zero-filled), freed by Free() or when it goes. get() is null when the host
+// had no memory.
+class AnswerBuffer {
+ public:
+  AnswerBuffer();
+  AnswerBuffer(const AnswerBuffer&) = delete;
+  AnswerBuffer& operator=(const AnswerBuffer&) = delete;
+  ~AnswerBuffer() { Free(); }
+  char* get() const { return buffer_; }
+  void Free();
+
+ private:
+  char* buffer_;
+};
+
+// Sends the written document through the host's FTP client to server set 1,
+// under the status boxes "Otwarcie połączenia FTP" and "Wyslanie nowego
+// towaru" (title "Komunikat"), each followed by a pause of 200 ms. False when
+// the push ends here: a failed connect (nothing of the plug-in's own shown)
+// or a failed upload ("Nieudane polaczenie z serwerem FTP"); the connection
+// has been closed then (FtpDisconnect). True with the connection still open.
+bool SendPushDocument(PushCall& call, const config::ShopSettings& settings);
+
+// Calls the script (answer file "impre.txt", server set 1). When the shop
+// could not be reached: frees `answer`, disconnects and returns false,
+// showing nothing. Otherwise converts the answer file and returns true; the
+// caller reads the verdict into `answer` when it has one.
+bool CallPushScript(const char* script, const config::ShopSettings& settings, AnswerBuffer& answer);
+
+// Shows "Operacja zdalna zakończona błędem: " with the error's text (title
+// "Błąd").
+void ShowRemoteError(const transport::AnswerVerdict& verdict);
+
+// Shows "Połączenie z serwerem nie powiodło się." (title "Uwaga").
+void ShowNoConnection();
+
+// The last steps of every push that reached the script: the answer buffer
+// freed, "impre.txt" deleted, the connection closed.
+void EndPush(AnswerBuffer& answer);
+
+}  // namespace shoplink::workflows
