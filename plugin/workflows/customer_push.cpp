@@ -49,8 +49,11 @@ std::int32_t SHOPLINK_HOSTCALL CustomerPushHook(host::HookArgument a1, host::Hoo
 
   config::ShopSettings settings;
   config::LoadShopSettings(&settings);
-  text::HostFileCloser document(OpenPushDocument(call));
-  if (!document) return 0;
+  text::OutputDocument document(DocumentPath(call));
+  if (!document) {
+    ShowOpenFailed();
+    return 0;
+  }
   text::DataDocumentFrame::WriteHeader(document.get());
   text::_fprintfUTF(document.get(), "%s", kCustomersOpening);
   AnswerBuffer answer;
@@ -66,6 +69,7 @@ std::int32_t SHOPLINK_HOSTCALL CustomerPushHook(host::HookArgument a1, host::Hoo
   catalog::WriteIndividualPrices(document.get());
   text::DataDocumentFrame::WriteFooter(document.get());
   document.Close();
+  if (!text::ConfirmWrittenWhole(document)) return 0;
 
   // Sent from here on, also without a customer.
   if (!SendPushDocument(call, settings)) return 0;

@@ -103,8 +103,11 @@ std::int32_t SHOPLINK_HOSTCALL ProductPushHook(host::HookArgument a1, host::Hook
 
   config::ShopSettings settings;
   config::LoadShopSettings(&settings);
-  text::HostFileCloser document(OpenPushDocument(call));
-  if (!document) return 0;
+  text::OutputDocument document(DocumentPath(call));
+  if (!document) {
+    ShowOpenFailed();
+    return 0;
+  }
   text::DataDocumentFrame::WriteHeader(document.get());
   text::_fprintfUTF(document.get(), "%s", kProductsOpening);
   AnswerBuffer answer;
@@ -118,6 +121,7 @@ std::int32_t SHOPLINK_HOSTCALL ProductPushHook(host::HookArgument a1, host::Hook
   text::_fprintfUTF(document.get(), "%s", kProductsClosing);
   text::DataDocumentFrame::WriteFooter(document.get());
   document.Close();
+  if (!text::ConfirmWrittenWhole(document)) return 0;
 
   // Sent from here on, also with an empty product section.
   if (!SendPushDocument(call, settings)) return 0;

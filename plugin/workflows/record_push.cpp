@@ -30,11 +30,7 @@ bool AskedYes(const char* question) {
   return host::MessageBox(texts::kQuestion.c_str(), question, kYesNoStyle) == kYes;
 }
 
-host::HostFile* OpenPushDocument(PushCall& call) {
-  host::HostFile* document = text::OpenTextFile(call.document_name().path(), text::DataDocumentFrame::kOpenMode);
-  if (document == nullptr) host::MessageBox(texts::kFileErrorTitle.c_str(), texts::kFileOpenFailed.c_str(), kOkStyle);
-  return document;
-}
+void ShowOpenFailed() { host::MessageBox(texts::kFileErrorTitle.c_str(), texts::kFileOpenFailed.c_str(), kOkStyle); }
 
 AnswerBuffer::AnswerBuffer()
     : buffer_(static_cast<char*>(host::MemAlloc(1, static_cast<std::uint32_t>(transport::kAnswerBufferSize)))) {}

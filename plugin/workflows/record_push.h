@@ -41,10 +41,13 @@ class PushCall {
 // Asks the yes/no question titled "Pytanie"; true for yes.
 bool AskedYes(const char* question);
 
-// Opens the document at the full path of the call's file-name object, mode
-// "wt" (replacing an older file). Null when it cannot be opened: the user has
-// been told ("Błąd otwarcia pliku").
-host::HostFile* OpenPushDocument(PushCall& call);
+// The full path of the call's document, where it is written (mode "wt",
+// replacing an older file): text::OutputDocument document(DocumentPath(call)).
+inline const char* DocumentPath(PushCall& call) { return call.document_name().path(); }
+
+// Tells the user that the document cannot be created ("Błąd otwarcia
+// pliku", title "uwaga").
+void ShowOpenFailed();
 
 // The answer's line buffer (kAnswerBufferSize bytes, MemAlloc count 1,
 // zero-filled), freed by Free() or when it goes. get() is null when the host

@@ -17,6 +17,7 @@
 #include "catalog/record/product_record.h"
 #include "catalog/sections/customer_record.h"
 #include "devhost/core/codepage.h"
+#include "devhost/core/host_files.h"
 #include "devhost/core/host_state.h"
 #include "devhost/core/network/network_journal.h"
 #include "devhost/core/store/store.h"
@@ -477,6 +478,35 @@ TEST_F(RecordPush, ACustomerWithoutNumberLeavesOnlyTheEmptySectionAndThePrices) 
   EXPECT_TRUE(root.children[0].children.empty());
   EXPECT_EQ(root.children[1].name, "cennikInd");
   EXPECT_EQ(root.children[1].children.size(), 1u);
+}
+
+// A document that lost a piece on the way (here: the disk filled up) is
+// not sent and no script is called; the row stays as it was.
+TEST_F(RecordPush, ADocumentThatLostAPieceIsNotSent) {
+  const std::string not_whole =
+      "message: Nie udało się zapisać całego pliku z danymi. Nic nie zostało wysłane do sklepu.";
+  struct Case {
+    int profile;
+    int table;
+    int event;
+    std::string question;
+  };
+  const Case cases[] = {{21, 49, 23, kAsk}, {44, 35, 231, kAskCustomer}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("profile " + std::to_string(c.profile));
+    shoplink::frame::SetInstallationProfileForTesting(c.profile);
+    const auto product = product_;
+    const auto customer = customer_;
+    devhost::Options().answers = {"yes"};
+    {
+      devhost::ScopedDiskSpace disk(100);
+      EXPECT_EQ(Raise(c.table, c.event, c.table == 49 ? product_.data() : customer_.data()), 0);
+    }
+    EXPECT_EQ(Seen(), (std::vector<std::string>{c.question, not_whole}));
+    EXPECT_TRUE(devhost::network::NetworkEvents().empty());
+    EXPECT_EQ(product_, product);
+    EXPECT_EQ(customer_, customer);
+  }
 }
 
 // Failures on the way: the boxes close, the row stays, nothing is retried.
