@@ -1,6 +1,7 @@
 """Reading the XML documents that arrive over FTP.
 
-A document must be UTF-8 without a byte-order mark and well-formed; the reason
+A document must be UTF-8 without a byte-order mark, well-formed and valid
+against its schema (docs/schemas); the reason
 for refusing one names the line and column where it goes wrong, as the parser
 counts them (lines and columns from 1). The tree keeps the line of every
 element, so that the import can say where a value is wrong.
@@ -11,7 +12,7 @@ import re
 import xml.parsers.expat
 from dataclasses import dataclass, field
 
-from refshop import texts
+from refshop import texts, validation
 
 BOM = b"\xef\xbb\xbf"
 _DECLARED_ENCODING = re.compile(rb"""^<\?xml[^>]*\bencoding\s*=\s*["']([^"']*)["']""")
@@ -55,7 +56,13 @@ def parse_document(data, name):
     if declared and declared.group(1).decode("ascii", "replace").lower() != "utf-8":
         raise DocumentError(texts.DOC_ENCODING.format(
             name=name, encoding=declared.group(1).decode("ascii", "replace")))
-    return _TreeBuilder(name).parse(data)
+    root = _TreeBuilder(name).parse(data)
+    violation = validation.first_violation(data, name)
+    if violation:
+        message, line, column = violation
+        raise DocumentError(texts.DOC_INVALID.format(
+            name=name, reason=message, line=line, column=column))
+    return root
 
 
 def check_document(data, name):

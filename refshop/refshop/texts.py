@@ -23,6 +23,7 @@ DOC_BOM = "Plik {name} zaczyna się znacznikiem BOM; oczekiwano UTF-8 bez BOM"
 DOC_NOT_UTF8 = "Plik {name} nie jest poprawnym tekstem UTF-8 (wiersz {line}, kolumna {column})"
 DOC_ENCODING = "Plik {name} deklaruje kodowanie {encoding}; oczekiwano utf-8"
 DOC_MALFORMED = "Błędny XML w pliku {name}: {reason} (wiersz {line}, kolumna {column})"
+DOC_INVALID = "Plik {name} niezgodny ze schematem: {reason} (wiersz {line}, kolumna {column})"
 DOC_ROOT = "Plik {name}: element główny {found}, oczekiwano {expected}"
 
 # Content of a document, found while importing it.

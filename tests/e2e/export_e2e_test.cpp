@@ -188,13 +188,14 @@ std::vector<std::string> Sorted(std::vector<std::string> ids) {
 }
 
 // A document as the shop's parser reads it; fails the test when it is not
-// well-formed UTF-8 XML.
+// well-formed UTF-8 XML or does not fit its schema.
 XmlElement ParseDocument(const fs::path& path) {
   XmlElement root;
   std::string error;
   const std::string document = ReadFile(path);
   EXPECT_FALSE(document.empty()) << path;
   EXPECT_TRUE(ParseXml(document, &root, &error)) << path << ": " << error;
+  EXPECT_TRUE(shoplink::testing::FitsItsSchema(document, path.filename().string(), &error)) << path << ": " << error;
   EXPECT_EQ(root.name, "katalog");
   return root;
 }

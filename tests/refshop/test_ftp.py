@@ -7,6 +7,7 @@ import subprocess
 from tests.refshop.support import PASSWORD, USER, ShopTestCase, fixture
 
 DOCUMENT = fixture("data.xml")
+EMPTY_UPDATE = b"<katalog><produkty/></katalog>"
 
 
 class Uploads(ShopTestCase):
@@ -15,13 +16,13 @@ class Uploads(ShopTestCase):
 
     def test_passive_and_active_uploads_are_recorded(self):
         self.shop.upload("data.xml", DOCUMENT, "/path_ftp", passive=True)
-        self.shop.upload("upd.xml", b"<katalog/>", "path_ftp", passive=False)
+        self.shop.upload("upd.xml", EMPTY_UPDATE, "path_ftp", passive=False)
         files = self.shop.show()["files"]
         self.assertEqual(
             [(f["directory"], f["name"], f["size"], f["complete"], f["kind"], f["check_result"])
              for f in files],
             [("/path_ftp", "data.xml", len(DOCUMENT), 1, "document", "ok"),
-             ("/path_ftp", "upd.xml", 10, 1, "document", "ok")])
+             ("/path_ftp", "upd.xml", len(EMPTY_UPDATE), 1, "document", "ok")])
         with open(os.path.join(self.shop.info["ftp"]["root"], "path_ftp", "data.xml"), "rb") as f:
             self.assertEqual(f.read(), DOCUMENT)
 

@@ -76,23 +76,33 @@ class Import(ShopTestCase):
                          {"0100042": 1, "0100044": 3})
         self.assertEqual([c["id"] for c in held["customers"]], ["00017"])
 
-    # (what is wrong, change of the good document, answer)
+    # (what is wrong, change of the good document, answer): the schema's message
+    # with the line of the fault
+    INVALID = "ERR Plik data.xml niezgodny ze schematem: "
     CONTENT_CASES = [
         ("price with a comma", (b'cena="10.00"', b'cena="10,00"'),
-         'ERR Plik data.xml, wiersz 30: atrybut cena="10,00" elementu produkt nie jest liczbą'),
+         INVALID + "Element 'produkt', attribute 'cena': [facet 'pattern'] The value '10,00' is not "
+         "accepted by the pattern '-?[0-9]+\\.[0-9]{2}'. (wiersz 30, kolumna 1)"),
         ("stock not a number", (b'dostepny="0.00"', b'dostepny="nan"'),
-         'ERR Plik data.xml, wiersz 33: atrybut dostepny="nan" elementu produkt nie jest liczbą'),
+         INVALID + "Element 'produkt', attribute 'dostepny': [facet 'pattern'] The value 'nan' is not "
+         "accepted by the pattern '-?[0-9]+\\.[0-9]{2}'. (wiersz 33, kolumna 1)"),
         ("product without id", (b'<produkt id="0100043" ', b'<produkt '),
-         "ERR Plik data.xml, wiersz 33: element produkt bez atrybutu id"),
+         INVALID + "Element 'produkt': The attribute 'id' is required but missing. (wiersz 33, kolumna 1)"),
         ("unknown section", (b"<katalog>\n", b"<katalog>\n<Magazyny>\n</Magazyny>\n"),
-         "ERR Plik data.xml, wiersz 3: nieznana sekcja Magazyny"),
+         INVALID + "Element 'Magazyny': This element is not expected. Expected is ( GrupyTowarowe ). "
+         "(wiersz 3, kolumna 1)"),
         ("unknown element", (b"</produkty>", b"<towar/>\n</produkty>"),
-         "ERR Plik data.xml, wiersz 35: nieoczekiwany element towar w produkty"),
+         INVALID + "Element 'towar': This element is not expected. Expected is ( produkt ). "
+         "(wiersz 35, kolumna 1)"),
         ("section repeated", (b"</Kategorie>\n", b"</Kategorie>\n<Kategorie>\n</Kategorie>\n"),
-         "ERR Plik data.xml, wiersz 12: sekcja Kategorie w złym miejscu lub powtórzona"),
+         INVALID + "Element 'Kategorie': This element is not expected. Expected is one of ( Rozmiarowka, "
+         "Zamienniki, Kontrahenci, produkty ). (wiersz 12, kolumna 1)"),
         ("promotion date", (b'data_do="2024-03-31"', b'data_do="31.03.2024"'),
-         'ERR Plik data.xml, wiersz 37: atrybut data_do="31.03.2024" elementu CennikPromocyjny '
-         "nie jest datą RRRR-MM-DD"),
+         INVALID + "Element 'CennikPromocyjny', attribute 'data_do': [facet 'pattern'] The value "
+         "'31.03.2024' is not accepted by the pattern '[0-9]{4}-[0-9]{2}-[0-9]{2}'. (wiersz 37, kolumna 1)"),
+        ("product twice", (b'<produkt id="0100043"', b'<produkt id="0100042"'),
+         INVALID + "Element 'produkt': Duplicate key-sequence ['0100042'] in unique identity-constraint "
+         "'ProductIdentifiersAreUnique'. (wiersz 33, kolumna 1)"),
     ]
 
     def test_content_faults_are_refused_and_nothing_changes(self):
@@ -107,10 +117,12 @@ class Import(ShopTestCase):
     def test_required_sections(self):
         without_products = DATA[:DATA.index(b"<produkty>")] + b"</katalog>\n"
         self.assertEqual(self.imported(without_products),
-                         (200, "ERR Plik data.xml, wiersz 2: brak sekcji produkty\n"))
+                         (200, "ERR Plik data.xml niezgodny ze schematem: Element 'katalog': Missing "
+                               "child element(s). Expected is ( produkty ). (wiersz 2, kolumna 1)\n"))
         renamed = DATA.replace(b"<katalog>", b"<catalog>").replace(b"</katalog>", b"</catalog>")
         self.assertEqual(self.imported(renamed),
-                         (200, "ERR Plik data.xml: element główny catalog, oczekiwano katalog\n"))
+                         (200, "ERR Plik data.xml niezgodny ze schematem: Element 'catalog': No matching "
+                               "global declaration available for the validation root. (wiersz 2, kolumna 1)\n"))
 
 
 class Update(ShopTestCase):

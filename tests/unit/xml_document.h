@@ -4,7 +4,12 @@
 #pragma once
 
 #include <expat.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,6 +96,44 @@ inline bool ParseFragment(const std::string& fragment, std::vector<XmlElement>* 
   if (!ParseXml(FramedDocument(fragment), &root, error)) return false;
   *elements = root.children.empty() ? std::vector<XmlElement>{} : root.children.front().children;
   return true;
+}
+
+// The schema in docs/schemas for a document the plug-in writes, by the
+// document's file name; empty for a name without one.
+inline std::string SchemaFor(const std::string& name) {
+  static const std::pair<std::regex, std::string> kSchemas[] = {
+      {std::regex("data\\.xml"), "data.xsd"},       {std::regex("towary\\.xml"), "towary.xsd"},
+      {std::regex("upd\\.xml"), "upd.xsd"},         {std::regex("Cennik([1-9]|10)\\.xml"), "cennik.xsd"},
+      {std::regex("product\\.xml"), "product.xsd"}, {std::regex("kontrahent\\.xml"), "kontrahent.xsd"},
+  };
+  for (const auto& [pattern, schema] : kSchemas) {
+    if (std::regex_match(name, pattern)) return schema;
+  }
+  return {};
+}
+
+// Checks a whole document against the schema of its file name with xmllint
+// (libxml2-utils). True when it fits or the name has no schema; false with
+// xmllint's report in `error` otherwise.
+inline bool FitsItsSchema(const std::string& document, const std::string& name, std::string* error) {
+  const std::string schema = SchemaFor(name);
+  if (schema.empty()) return true;
+  const std::filesystem::path copy =
+      std::filesystem::temp_directory_path() / ("schema-check-" + std::to_string(::getpid()) + "-" + name);
+  std::ofstream(copy, std::ios::binary) << document;
+  const std::string command =
+      "xmllint --noout --schema '" SHOPLINK_SCHEMA_DIR "/" + schema + "' '" + copy.string() + "' 2>&1";
+  std::string report;
+  FILE* run = ::popen(command.c_str(), "r");
+  if (run != nullptr) {
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, run) != nullptr) report += buffer;
+  }
+  const int status = run != nullptr ? ::pclose(run) : -1;
+  std::filesystem::remove(copy);
+  if (status == 0) return true;
+  if (error) *error = report.empty() ? "xmllint could not be run" : report;
+  return false;
 }
 
 }  // namespace shoplink::testing
