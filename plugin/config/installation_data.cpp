@@ -25,6 +25,9 @@ bool ReadInstallationData(InstallationItem item, int profile, std::span<char> ou
     case InstallationItem::kProfileAuthKey:
       std::snprintf(key, sizeof key, "AuthKey.%d", profile);
       break;
+    case InstallationItem::kImportDefinitionFields:
+      std::snprintf(key, sizeof key, "ImportDefinition.%d", profile);
+      break;
   }
   return ReadIniText(names::kInstallationFile, kModes12.read, names::kInstallationSection, key, out);
 }

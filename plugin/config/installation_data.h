@@ -1,7 +1,8 @@
 // Installation data: values that come with an installation's configuration,
 // not with the plug-in. Some settings defaults are made from them: the
 // placeholder host names, passwords and key text, the profile-specific FTP
-// user names and the installations' default authentication keys.
+// user names and the installations' default authentication keys; and the
+// fields of an installation's order import definition.
 //
 // They are read (mode 1, never written) from section "Instalacja" of
 // "EWIKLO.INI", whatever the profile; docs/settings.md lists the keys.
@@ -17,6 +18,9 @@ enum class InstallationItem {
   kPlaceholderKey,       // "PlaceholderKey"
   kProfileFtpUser,       // "UserFTP.<profile>"
   kProfileAuthKey,       // "AuthKey.<profile>"
+  // The fields of the profile's order import definition that differ from
+  // the built-in one.
+  kImportDefinitionFields,  // "ImportDefinition.<profile>"
 };
 
 // True when the installation has the item; `out` then holds it, cut at its

@@ -3,12 +3,12 @@
 // status change the host event asks for.
 //
 // Until they are built, the sales-document hooks pass every call on
-// unchanged, the action does nothing and returns 0, and the event's status
-// change does nothing.
+// unchanged and the event's status change does nothing.
 #pragma once
 
 #include <cstdint>
 
+#include "frame/host_types.h"
 #include "platform/calling_convention.h"
 
 namespace shoplink::workflows {

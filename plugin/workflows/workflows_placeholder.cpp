@@ -1,13 +1,12 @@
 // Placeholders until the workflows are built: hooks pass every call on.
 #include "frame/table_hooks.h"
+#include "workflows/pending_statuses.h"
 #include "workflows/workflows.h"
 
 namespace shoplink::workflows {
 
 using frame::HookedTable;
 using frame::PassOnTableHook;
-
-std::int32_t SHOPLINK_HOSTCALL ImportOrdersFromWeb() { return 0; }
 
 std::int32_t SHOPLINK_HOSTCALL SalesDocTableHook(host::HookArgument a1, host::HookArgument a2, host::HookArgument a3,
                                                  host::HookArgument a4, host::HookArgument a5, host::HookArgument a6,
@@ -24,5 +23,7 @@ std::int32_t SHOPLINK_HOSTCALL SalesTableHook(host::HookArgument a1, host::HookA
 }
 
 void ChangeStatusOnHostEvent() {}
+
+void PushPendingOrderStatuses() {}
 
 }  // namespace shoplink::workflows

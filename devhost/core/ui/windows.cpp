@@ -1,5 +1,7 @@
 #include "devhost/core/ui/windows.h"
 
+#include <vector>
+
 #include "devhost/core/codepage.h"
 #include "devhost/core/ui/host_text_render.h"
 #include "devhost/core/ui/terminal.h"
@@ -8,7 +10,9 @@
 namespace devhost::ui {
 namespace {
 
-std::string open_status_title;
+// Titles of the open status boxes, the latest last: boxes may stand one on
+// another and close in the opposite order.
+std::vector<std::string> open_status_titles;
 
 UiEvent MakeEvent(const char* kind, const std::string& host_title, const std::string& host_text, std::int32_t style) {
   UiEvent event;
@@ -43,7 +47,7 @@ bool AskQuestion(const std::string& host_title, const std::string& host_text, st
 
 void OpenStatusBox(const std::string& host_title, const std::string& host_text, std::int32_t style) {
   UiEvent event = MakeEvent("status", host_title, host_text, style);
-  open_status_title = event.title;
+  open_status_titles.push_back(event.title);
   std::string line = "… ";
   if (!event.title.empty()) line += event.title + ": ";
   std::vector<std::string> lines = RenderHostText(host_text, ColoursOn());
@@ -55,8 +59,10 @@ void OpenStatusBox(const std::string& host_title, const std::string& host_text, 
 void CloseStatusBox() {
   UiEvent event;
   event.kind = "close-status";
-  event.title = open_status_title;
-  open_status_title.clear();
+  if (!open_status_titles.empty()) {
+    event.title = open_status_titles.back();
+    open_status_titles.pop_back();
+  }
   Record(std::move(event));
 }
 
