@@ -9,7 +9,7 @@ FTP account, where the plug-in has just uploaded it.
 import os
 from dataclasses import dataclass
 
-from refshop import catalogue, catalogue_db, texts
+from refshop import catalogue, catalogue_db, push, texts
 from refshop.answer import Answer, ScriptError, ok
 from refshop.config import ShopConfig, ftp_path, local_path
 from refshop.documents import DocumentError, read_document
@@ -66,37 +66,6 @@ def update_catalogue(call):
     return ok(summary)
 
 
-def _single(found, tag, document, element, empty_text):
-    records = found[tag]
-    if not records:
-        raise ScriptError(empty_text.format(name=document))
-    if len(records) > 1:
-        raise ScriptError(texts.TOO_MANY.format(name=document, tag=element))
-    return records[0]
-
-
-def add_product(call):
-    """Answers the shop's number of the pushed product; the host keeps it as the product's PLU."""
-    found = call.document("product.xml", catalogue.PRODUCT_SECTIONS)
-    product = _single(found, "produkty", "product.xml", "produkt", texts.NO_PRODUCT)
-    with call.store.transaction() as db:
-        number = catalogue_db.store_product(db, product)
-        call.store.record_import(db, call.script, "product.xml", "produkt %s" % product["id"])
-    return ok(str(number))
-
-
-def add_customer(call):
-    found = call.document("kontrahent.xml", catalogue.CUSTOMER_SECTIONS)
-    customer = _single(found, "kontrahenci", "kontrahent.xml", "kontrahent", texts.NO_CUSTOMER)
-    with call.store.transaction() as db:
-        number = catalogue_db.store_customer(db, customer)
-        if "cennikInd" in found:
-            catalogue_db.replace_individual_prices(db, found["cennikInd"])
-        call.store.record_import(db, call.script, "kontrahent.xml",
-                                 "kontrahent %s" % customer["id"])
-    return ok(str(number))
-
-
 def _integer_param(name, value):
     try:
         return int(value)
@@ -133,6 +102,6 @@ SCRIPTS = {
     "/update.php": update_catalogue,
     "/edi_order.php": orders,
     "/change_status.php": change_status,
-    "/add_product.php": add_product,
-    "/add_kontrah.php": add_customer,
+    "/add_product.php": push.add_product,
+    "/add_kontrah.php": push.add_customer,
 }

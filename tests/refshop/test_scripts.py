@@ -175,6 +175,35 @@ class Push(ShopTestCase):
                          (200, "ERR Plik kontrahent.xml nie zawiera kontrahenta\n"))
 
 
+    def test_push_documents_that_are_missing_or_malformed_are_refused(self):
+        product, customer = fixture("product.xml"), fixture("kontrahent.xml")
+        two_products = product.replace(b"</produkty>", product[product.index(b"<produkt "):
+                                                              product.index(b"</produkty>")]
+                                       + b"</produkty>")
+        cases = [  # (script, document uploaded or None, answer)
+            ("/add_product.php", None, "ERR Brak pliku product.xml w katalogu /"),
+            ("/add_kontrah.php", None, "ERR Brak pliku kontrahent.xml w katalogu /"),
+            ("/add_product.php", product.replace(b"</produkty>", b""),
+             "ERR Błędny XML w pliku product.xml: "),
+            ("/add_kontrah.php", customer.replace(b'nazwa="Anna Nowak"', b'nazwa="Anna & Nowak"'),
+             "ERR Błędny XML w pliku kontrahent.xml: "),
+            ("/add_product.php", two_products,
+             "ERR Plik product.xml zawiera więcej niż jeden element produkt"),
+        ]
+        for script, document, answer in cases:
+            with self.subTest(script=script, answer=answer):
+                shop = self.start()
+                name = "product.xml" if script == "/add_product.php" else "kontrahent.xml"
+                if document is not None:
+                    shop.upload(name, document)
+                status, text = shop.call(script)
+                self.assertEqual(status, 200)
+                self.assertTrue(text.startswith(answer), text)
+                held = shop.show()
+                self.assertEqual((held["products"], held["customers"], held["individual_prices"]),
+                                 ([], [], []))
+
+
 class StatusChange(ShopTestCase):
     def test_status_changes(self):
         shop = self.start()
