@@ -9,7 +9,6 @@
 #include "frame/installation_profile.h"
 #include "frame/table_hooks.h"
 #include "text/utf_text_writer.h"
-#include "workflows/list_row.h"
 #include "workflows/push_texts.h"
 #include "workflows/record_push.h"
 #include "workflows/workflows.h"
@@ -58,7 +57,7 @@ std::int32_t SHOPLINK_HOSTCALL CustomerPushHook(host::HookArgument a1, host::Hoo
   text::_fprintfUTF(document.get(), "%s", kCustomersOpening);
   AnswerBuffer answer;
   // A missing row is a customer without a number.
-  const unsigned char* row = CurrentListRow(a4, a6);
+  const unsigned char* row = EditorRow(a4, a6);
   if (answer.get() != nullptr && row != nullptr &&
       catalog::ReadAt<std::int32_t>(row, offsetof(catalog::CustomerLayout, number)) != 0) {
     WriteCustomerCopy(row, document.get());

@@ -12,7 +12,6 @@
 #include "frame/table_hooks.h"
 #include "text/growing_list.h"
 #include "text/utf_text_writer.h"
-#include "workflows/list_row.h"
 #include "workflows/push_texts.h"
 #include "workflows/record_push.h"
 #include "workflows/workflows.h"
@@ -95,7 +94,7 @@ std::int32_t SHOPLINK_HOSTCALL ProductPushHook(host::HookArgument a1, host::Hook
   if (!AskedYes(texts::kSendProductQuestion.c_str())) return 0;
   // A missing row is a product without a number: nothing to warn about,
   // nothing to write.
-  unsigned char* row = CurrentListRow(a4, a6);
+  unsigned char* row = EditorRow(a4, a6);
   if (row != nullptr && !Contains(kIndexKeptProfiles, profile) && IndexCodeFilled(row) &&
       AskedYes(texts::kAlreadySentQuestion.c_str())) {
     return 0;

@@ -1,7 +1,9 @@
 // The steps the product push and the customer push share.
 #include "workflows/record_push.h"
 
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "catalog/record/host_table.h"
@@ -21,7 +23,26 @@ constexpr host::i32 kYesNoStyle = 6;
 // Every push goes to the first account and web server.
 constexpr int kPushServerSet = 1;
 
+// The list position: three 32-bit integers, the same on both builds.
+constexpr std::size_t kFirstRowOffset = 80;
+constexpr std::size_t kFirstSlotOffset = 84;
+constexpr std::size_t kCurrentRowOffset = 88;
+
+std::int32_t PositionValue(host::HookArgument position, std::size_t offset) {
+  std::int32_t value;
+  std::memcpy(&value, reinterpret_cast<const unsigned char*>(position) + offset, sizeof value);
+  return value;
+}
+
 }  // namespace
+
+unsigned char* EditorRow(host::HookArgument rows, host::HookArgument position) {
+  static_assert(sizeof(host::HookArgument) == sizeof(unsigned char*), "a row pointer travels as one argument");
+  if (rows == 0 || position == 0) return nullptr;
+  const std::ptrdiff_t slot = static_cast<std::ptrdiff_t>(PositionValue(position, kCurrentRowOffset)) -
+                              PositionValue(position, kFirstRowOffset) + PositionValue(position, kFirstSlotOffset);
+  return reinterpret_cast<unsigned char* const*>(rows)[slot];
+}
 
 PushCall::PushCall(int table, const char* document_name)
     : table_(catalog::PrepareHostTable(table)), document_name_(document_name, transport::kWorkingFileMode) {}

@@ -38,6 +38,12 @@ class PushCall {
   transport::HostFtpUpload upload_;
 };
 
+// The row of the editor's list the hook is about (arguments 4 and 6: the
+// array of row pointers and the list position, whose 32-bit integers at
+// offsets 80, 84 and 88 name element (88) - (80) + (84) of the array). Null
+// when the host gave no array or no position. The host owns the row.
+unsigned char* EditorRow(host::HookArgument rows, host::HookArgument position);
+
 // Asks the yes/no question titled "Pytanie"; true for yes.
 bool AskedYes(const char* question);
 

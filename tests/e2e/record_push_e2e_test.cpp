@@ -27,7 +27,6 @@
 #include "frame/table_hooks.h"
 #include "reference_shop.h"
 #include "scratch_installation.h"
-#include "workflows/list_row.h"
 #include "xml_document.h"
 
 namespace {
@@ -57,6 +56,16 @@ std::unique_ptr<e2e::ReferenceShop> StartShop(const fs::path& data) {
   return nullptr;
 }
 
+// The list position block of argument 6: the current row is element (88) -
+// (80) + (84) of the array at argument 4.
+struct ListPosition {
+  unsigned char unused[80];
+  std::int32_t first;
+  std::int32_t top;
+  std::int32_t current;
+};
+static_assert(offsetof(ListPosition, current) == 88);
+
 // The row of the editor's list, as the host hands it to a table hook: the
 // array of row pointers (argument 4) and the list position (argument 6)
 // naming the row between two others.
@@ -78,7 +87,7 @@ struct EditorList {
   }
   std::array<unsigned char, 1536> other{};
   unsigned char* rows[3];
-  shoplink::workflows::ListPositionLayout position{};
+  ListPosition position{};
 };
 
 class RecordPush : public shoplink::testing::ScratchInstallation {
