@@ -188,7 +188,7 @@ class Push(ShopTestCase):
             ("/add_kontrah.php", customer.replace(b'nazwa="Anna Nowak"', b'nazwa="Anna & Nowak"'),
              "ERR Błędny XML w pliku kontrahent.xml: "),
             ("/add_product.php", two_products,
-             "ERR Plik product.xml zawiera więcej niż jeden element produkt"),
+             "ERR Plik product.xml niezgodny ze schematem: "),
         ]
         for script, document, answer in cases:
             with self.subTest(script=script, answer=answer):
