@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "devhost/core/host_files.h"
+#include "devhost/core/host_memory.h"
 #include "devhost/core/host_state.h"
 
 namespace devhost {
@@ -26,6 +28,21 @@ bool SplitPair(const char* text, long long* number, std::string* value) {
   std::string left(text, equals);
   *value = equals + 1;
   return ParseNumber(left.c_str(), 0, 65535, number);
+}
+
+std::string& AllocationReportPath() {
+  static std::string path;
+  return path;
+}
+
+// At the normal end of the process: what the plug-in left behind, for the
+// tests that fail one allocation after another.
+void WriteAllocationReport() {
+  std::FILE* report = std::fopen(AllocationReportPath().c_str(), "w");
+  if (report == nullptr) return;
+  std::fprintf(report, "allocations %ld\nlive-blocks %zu\nopen-files %zu\n", AllocationCount(), LiveBlockCount(),
+               OpenHostFileCount());
+  std::fclose(report);
 }
 
 int Wrong(const char* option, const char* value, const char* wanted) {
@@ -49,6 +66,7 @@ void PrintHostOptionsHelp() {
       "  --silent                    the host's silent flag is set\n"
       "  --host-text N=TEXT          the host's text number N\n"
       "  --disk-full-after N         the host's file writes fail once N bytes in all are written\n"
+      "  --allocation-report FILE    at the end, write the allocations made, the blocks and files left\n"
       "\n"
       "user interface:\n"
       "  --answer yes|no|ok          the answer to the next question or notice (repeatable, in order)\n"
@@ -62,7 +80,7 @@ int ParseHostOption(int argc, char** argv, int* index) {
       "--missing-features", "--refuse-module",   "--interface-version",
       "--missing-table",    "--table-size",      "--previous-event-handler",
       "--host-text",        "--answer",          "--default-answer",
-      "--transcript",       "--disk-full-after",
+      "--transcript",       "--disk-full-after", "--allocation-report",
   };
   HostOptions& options = Options();
   if (std::strcmp(option, "--silent") == 0) {
@@ -113,6 +131,11 @@ int ParseHostOption(int argc, char** argv, int* index) {
   } else if (std::strcmp(option, "--disk-full-after") == 0) {
     if (!ParseNumber(value, 0, 0x7FFFFFFFFFFFFFFFLL, &number)) return Wrong(option, value, "a number of bytes");
     options.disk_space = number;
+  } else if (std::strcmp(option, "--allocation-report") == 0) {
+    std::error_code code;
+    std::filesystem::path absolute = std::filesystem::absolute(value, code);
+    if (AllocationReportPath().empty()) std::atexit(WriteAllocationReport);
+    AllocationReportPath() = code ? std::string(value) : absolute.string();
   } else if (std::strcmp(option, "--answer") == 0) {
     if (std::strcmp(value, "yes") != 0 && std::strcmp(value, "no") != 0 && std::strcmp(value, "ok") != 0) {
       return Wrong(option, value, "yes, no or ok");

@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -316,6 +318,17 @@ class ExportEndToEnd : public ::testing::Test {
 
   // Runs hot key E in the menu and returns the action's user-interface calls.
   std::vector<UiCall> Export(std::vector<std::string> options = {}, int ftp_standard_port = 0) {
+    const e2e::CommandResult run = RunExport(std::move(options), ftp_standard_port);
+    EXPECT_EQ(run.exit_code, 0) << output_;
+    std::vector<UiCall> calls = ActionCalls(folder_ / "transcript.jsonl");
+    ExpectBoxesClosed(calls);
+    return calls;
+  }
+
+  // Runs hot key E in the menu; the transcript is left in
+  // folder_/transcript.jsonl, the output in output_. Checks only that no
+  // password was shown.
+  e2e::CommandResult RunExport(std::vector<std::string> options = {}, int ftp_standard_port = 0) {
     const fs::path transcript = folder_ / "transcript.jsonl";
     const fs::path input = folder_ / "keys.txt";
     fs::remove(transcript);
@@ -333,12 +346,9 @@ class ExportEndToEnd : public ::testing::Test {
     arguments.push_back("menu");
     e2e::CommandResult run = RunWithInput(arguments, input);
     output_ = run.output;
-    EXPECT_EQ(run.exit_code, 0) << output_;
     EXPECT_EQ(output_.find(kPassword), std::string::npos) << "the password was shown";
     EXPECT_EQ(ReadFile(transcript).find(kPassword), std::string::npos) << "the password is in the transcript";
-    std::vector<UiCall> calls = ActionCalls(transcript);
-    ExpectBoxesClosed(calls);
-    return calls;
+    return run;
   }
 
   static e2e::JsonValue Holds(const e2e::ReferenceShop& shop) {
@@ -777,3 +787,114 @@ TEST_F(ExportEndToEnd, AnAnswerThatCannotBeConvertedIsShownAsItCame) {
   EXPECT_NE(output_.find("ERR brak miejsca w bazie sklepu"), std::string::npos) << output_;
   EXPECT_FALSE(fs::exists(root_ / "Temp.$$$"));
 }
+
+// --- One host allocation failing, for every allocation of an export --------------
+//
+// Each run fails one allocation of the whole process (attach, export,
+// detach). Whatever fails, the run ends normally or through the host's
+// FatalError, with no sanitizer report, no box left open, nothing left
+// allocated or open, and the shop receives either nothing or the full
+// document, byte for byte; the import script is called only after a full
+// document arrived. The default run tries a sample of the allocations spread
+// over the export; SHOPLINK_ALLOCATION_LOOP=full tries every one
+// (docs/testing.md).
+
+// The allocations to fail among 1..total: all of them in the full loop,
+// otherwise the first few (attach, the document's first pieces), a spread
+// over the run and the last few (the answer's conversion, the detach).
+std::vector<long> AllocationsToFail(long total) {
+  std::vector<long> chosen;
+  const char* loop = std::getenv("SHOPLINK_ALLOCATION_LOOP");
+  if (loop != nullptr && std::string(loop) == "full") {
+    for (long n = 1; n <= total; ++n) chosen.push_back(n);
+    return chosen;
+  }
+  constexpr long kEnds = 6;
+  constexpr long kSpread = 14;
+  for (long n = 1; n <= std::min(kEnds, total); ++n) chosen.push_back(n);
+  for (long k = 1; k < kSpread; ++k) chosen.push_back(kEnds + k * (total - 2 * kEnds) / kSpread);
+  for (long n = std::max(1L, total - kEnds + 1); n <= total; ++n) chosen.push_back(n);
+  std::sort(chosen.begin(), chosen.end());
+  chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+  chosen.erase(std::remove_if(chosen.begin(), chosen.end(), [&](long n) { return n < 1 || n > total; }), chosen.end());
+  return chosen;
+}
+
+// "allocations N", "live-blocks N", "open-files N" of --allocation-report.
+std::map<std::string, long> ReadAllocationReport(const fs::path& path) {
+  std::map<std::string, long> report;
+  std::ifstream in(path);
+  std::string name;
+  long value = 0;
+  while (in >> name >> value) report[name] = value;
+  return report;
+}
+
+class AllocationLoop : public ExportEndToEnd, public ::testing::WithParamInterface<int> {
+ protected:
+  std::vector<std::string> RunOptions(const fs::path& report, long failing) const {
+    std::vector<std::string> options = {"--default-answer", "yes", "--allocation-report", report.string()};
+    if (failing > 0) options.insert(options.end(), {"--fail-allocation", std::to_string(failing)});
+    return options;
+  }
+};
+
+TEST_P(AllocationLoop, NoFailedAllocationSendsABrokenDocument) {
+  const int profile = GetParam();
+  Configure(profile);
+  const fs::path report = folder_ / "allocations.txt";
+  const fs::path received = shop_->FtpHome() / "path_ftp" / "data.xml";
+
+  // The full export: what every received document must be.
+  Export(RunOptions(report, 0));
+  const std::string full = ReadFile(root_ / "data.xml");
+  ParseDocument(root_ / "data.xml");
+  ASSERT_EQ(ReadFile(received), full);
+  const std::map<std::string, long> clean = ReadAllocationReport(report);
+  const long total = clean.count("allocations") ? clean.at("allocations") : 0;
+  ASSERT_GT(total, 0);
+  EXPECT_EQ(clean.at("open-files"), 0);
+
+  std::size_t script_calls = 1;
+  for (long failing : AllocationsToFail(total)) {
+    SCOPED_TRACE("profile " + std::to_string(profile) + ", allocation " + std::to_string(failing) + " of " +
+                 std::to_string(total));
+    fs::remove(received);
+    fs::remove(report);
+    const e2e::CommandResult run = RunExport(RunOptions(report, failing));
+    EXPECT_EQ(output_.find("Sanitizer"), std::string::npos) << output_;
+    EXPECT_EQ(output_.find("runtime error"), std::string::npos) << output_;
+    const std::vector<UiCall> calls = ActionCalls(folder_ / "transcript.jsonl");
+    const std::vector<std::string> outline = Outline(calls);
+    if (run.exit_code == 86) {
+      // A list that could not grow: the host ended the work after the message.
+      EXPECT_NE(output_.find("Brak pamieci na wykonanie operacji we wtyczce Sklep internetowy"), std::string::npos);
+    } else {
+      ASSERT_EQ(run.exit_code, 0) << output_;
+      ExpectBoxesClosed(calls);
+      const std::map<std::string, long> left = ReadAllocationReport(report);
+      EXPECT_EQ(left.at("open-files"), 0);
+      EXPECT_LE(left.at("live-blocks"), clean.at("live-blocks"));
+    }
+    const bool script_called = Has(outline, "open Uwaga: Pobieranie odpowiedzi z serwera");
+    if (fs::exists(received)) {
+      EXPECT_EQ(ReadFile(received), full) << "the shop received a broken document";
+    } else {
+      EXPECT_FALSE(script_called) << "the script was called without the document";
+    }
+    if (script_called) ++script_calls;
+  }
+  // What the shop itself recorded: every document it took in was whole, and
+  // it was asked to import only those.
+  const e2e::JsonValue holds = Holds(*shop_);
+  for (const e2e::JsonValue& file : holds["files"].items) {
+    if (file["name"].text == "data.xml") {
+      EXPECT_EQ(static_cast<std::size_t>(file["size"].number), full.size());
+    }
+  }
+  EXPECT_EQ(holds["requests"].items.size(), script_calls);
+}
+
+std::string ProfileName(const ::testing::TestParamInfo<int>& param) { return "Profile" + std::to_string(param.param); }
+
+INSTANTIATE_TEST_SUITE_P(DemoStore, AllocationLoop, ::testing::Values(0, 5, 8, 48), ProfileName);
