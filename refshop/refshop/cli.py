@@ -55,6 +55,9 @@ def _parser():
                        help="FTP directory where the scripts read uploaded documents")
     serve.add_argument("--image-dir", default="katalog_obrazkow",
                        help="FTP directory whose files are product images")
+    serve.add_argument("--price-list-dir",
+                       help="FTP directory where the price lists Cennik1.xml to Cennik10.xml "
+                            "arrive (default: the document directory)")
     serve.add_argument("--answer", action="append", type=_answer_option, default=[],
                        metavar="/SCRIPT=TEXT", help="fixed answer of a script (repeatable)")
     serve.add_argument("--answer-status", action="append", type=_status_option, default=[],
@@ -99,6 +102,7 @@ def serve(parser, args):
         host=args.host, ftp_port=args.ftp_port, http_port=args.http_port,
         https_port=args.https_port, cert_file=args.cert, key_file=args.key,
         ftp_dir=args.ftp_dir, doc_dir=args.doc_dir, image_dir=args.image_dir,
+        price_list_dir=args.price_list_dir,
         answers=answers, statuses=statuses)
 
     stopping = threading.Event()
@@ -125,8 +129,8 @@ def _listening_text(d):
     lines = ["refshop listening on %s" % d["host"],
              "  FTP   port %d, user %s, home %s" % (d["ftp"]["port"], d["ftp"]["user"],
                                                    d["ftp"]["root"]),
-             "        documents in %s, images in %s" % (d["ftp"]["doc_dir"],
-                                                       d["ftp"]["image_dir"]),
+             "        documents in %s, images in %s, price lists in %s" % (
+                 d["ftp"]["doc_dir"], d["ftp"]["image_dir"], d["ftp"]["price_list_dir"]),
              "  HTTP  port %d" % d["http"]["port"]]
     if d["https"]:
         lines.append("  HTTPS port %d" % d["https"]["port"])

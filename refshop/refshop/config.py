@@ -21,8 +21,13 @@ class ShopConfig:
     ftp_dir: Optional[str] = None  # FTP home on disk; default <data>/ftp
     doc_dir: str = "/"  # FTP directory where the scripts find uploaded documents
     image_dir: str = "katalog_obrazkow"  # FTP directory whose files are product images
+    price_list_dir: Optional[str] = None  # FTP directory of the price lists; default doc_dir
     answers: dict = field(default_factory=dict)  # script path -> fixed answer text
     statuses: dict = field(default_factory=dict)  # script path -> HTTP status of it
+
+    @property
+    def price_lists_in(self):
+        return self.price_list_dir if self.price_list_dir is not None else self.doc_dir
 
     @property
     def db_path(self):

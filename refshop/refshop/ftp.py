@@ -2,7 +2,8 @@
 
 Every file received is recorded with its FTP directory; an ".xml" file is a
 document and is checked as it arrives, a file in the image directory is a
-product image. The FTP loop runs in a thread of its own and is stopped between
+product image. A price list arriving in the price-list directory is read and
+kept as it arrives (price_lists.py). The FTP loop runs in a thread of its own and is stopped between
 two polls.
 """
 
@@ -16,6 +17,7 @@ from pyftpdlib.ioloop import IOLoop
 from pyftpdlib.servers import FTPServer
 
 from refshop.config import ftp_path
+from refshop import price_lists
 from refshop.documents import check_document
 
 POLL_SECONDS = 0.05
@@ -26,6 +28,7 @@ class _ShopFTPHandler(FTPHandler):
     shop_store = None
     shop_root = None
     image_dir = None
+    price_list_dir = None
     banner = "refshop FTP ready."
     auth_failed_timeout = 0.1  # a test shop need not slow down password guessing
 
@@ -53,14 +56,19 @@ class _ShopFTPHandler(FTPHandler):
         kind, check = "other", None
         if name.lower().endswith(".xml"):
             kind = "document"
-            check = (check_document(data, name) or "ok") if complete else None
+            if complete:
+                number = price_lists.list_number(directory, name, self.price_list_dir)
+                if number is not None:
+                    check = price_lists.receive(self.shop_store, number, data, name) or "ok"
+                else:
+                    check = check_document(data, name) or "ok"
         elif directory == self.image_dir:
             kind = "image"
         self.shop_store.record_file(directory, name, len(data), complete, kind, check)
 
 
 class ShopFTPServer:
-    def __init__(self, host, port, user, password, root, image_dir, store, log_path):
+    def __init__(self, host, port, user, password, root, image_dir, price_list_dir, store, log_path):
         os.makedirs(root, exist_ok=True)
         _configure_log(log_path)
         authorizer = DummyAuthorizer()
@@ -68,6 +76,7 @@ class ShopFTPServer:
         handler = type("ShopFTPHandler", (_ShopFTPHandler,), {
             "authorizer": authorizer, "shop_store": store,
             "shop_root": os.path.realpath(root), "image_dir": ftp_path(image_dir),
+            "price_list_dir": ftp_path(price_list_dir),
         })
         self._server = FTPServer((host, port), handler, ioloop=IOLoop())
         self._stop = threading.Event()

@@ -140,6 +140,21 @@ CREATE TABLE IF NOT EXISTS promotions (
     net_before REAL, gross_before REAL, net_after REAL, gross_after REAL,
     price_number INTEGER
 );
+CREATE TABLE IF NOT EXISTS price_lists (
+    number INTEGER PRIMARY KEY,  -- 1 to 10, from the file name "Cennik<n>.xml"
+    received TEXT NOT NULL,      -- when the list last arrived and was accepted
+    products INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS price_list_items (
+    list INTEGER NOT NULL,
+    position INTEGER NOT NULL,   -- document order, from 1
+    product TEXT NOT NULL,
+    symbol TEXT, index_code TEXT, warehouse INTEGER, name TEXT,
+    price REAL, price2 REAL,     -- "cena" and "cena2", discounted
+    discount REAL,               -- "rabat", in percent
+    vat TEXT, stock REAL, group_id INTEGER, unit TEXT, category INTEGER,
+    PRIMARY KEY (list, product)
+);
 CREATE TABLE IF NOT EXISTS individual_prices (
     id INTEGER PRIMARY KEY,
     customer TEXT NOT NULL, customer_symbol TEXT, product TEXT NOT NULL,

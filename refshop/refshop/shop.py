@@ -21,7 +21,7 @@ class Shop:
 
     def start(self):
         c = self.config
-        for directory in (c.doc_dir, c.image_dir):
+        for directory in (c.doc_dir, c.image_dir, c.price_lists_in):
             os.makedirs(local_path(c.ftp_root, directory), exist_ok=True)
         self.store.clear_answers()
         for path, text in c.answers.items():
@@ -30,7 +30,7 @@ class Shop:
             if path not in c.answers:
                 self.store.set_answer(path, "", status)
         self.ftp = ShopFTPServer(c.host, c.ftp_port, c.user, c.password, c.ftp_root,
-                                 c.image_dir, self.store, c.log_path)
+                                 c.image_dir, c.price_lists_in, self.store, c.log_path)
         self.http = ShopHTTPServer((c.host, c.http_port), self.store, c)
         if c.https_port is not None:
             self.https = ShopHTTPServer((c.host, c.https_port), self.store, c,
@@ -53,7 +53,8 @@ class Shop:
         return {
             "host": c.host,
             "ftp": {"port": self.ftp.port(), "user": c.user, "root": c.ftp_root,
-                    "doc_dir": ftp_path(c.doc_dir), "image_dir": ftp_path(c.image_dir)},
+                    "doc_dir": ftp_path(c.doc_dir), "image_dir": ftp_path(c.image_dir),
+                    "price_list_dir": ftp_path(c.price_lists_in)},
             "http": {"port": self.http.port()},
             "https": {"port": self.https.port()} if self.https else None,
             "script_dir": c.script_dir,

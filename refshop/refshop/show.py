@@ -34,6 +34,10 @@ HELD = {
                     "FROM extra_fields ORDER BY owner_kind, owner, position",
     "promotions": "SELECT product, symbol, date_from, date_to, net_before, gross_before, "
                   "net_after, gross_after, price_number FROM promotions ORDER BY id",
+    "price_lists": "SELECT number, received, products FROM price_lists ORDER BY number",
+    "price_list_items": "SELECT list, position, product, symbol, index_code, warehouse, name, "
+                        "price, price2, discount, vat, stock, group_id, unit, category "
+                        "FROM price_list_items ORDER BY list, position",
     "individual_prices": "SELECT customer, customer_symbol, product, warehouse, product_symbol, "
                          "net, gross, vat, date_from, date_to FROM individual_prices ORDER BY id",
 }
@@ -115,6 +119,9 @@ def report_text(data):
          ["product", "symbol", "date_from", "date_to", "net_after", "gross_after"]),
         ("Individual prices", "individual_prices",
          ["customer", "product", "net", "gross", "date_from", "date_to"]),
+        ("Price lists", "price_lists", ["number", "received", "products"]),
+        ("Price list items", "price_list_items",
+         ["list", "product", "symbol", "name", "price", "price2", "discount", "stock", "unit"]),
     ]
     parts += [_table(title, data[name], columns) for title, name, columns in received]
     parts += [_table(title, data[name], columns) for title, name, columns in held if data[name]]

@@ -7,6 +7,8 @@
 #include "catalog/actions/data_document_send.h"
 #include "catalog/actions/export_action_texts.h"
 #include "catalog/actions/export_tables.h"
+#include "catalog/actions/price_list_export.h"
+#include "catalog/elements/run_lists.h"
 #include "catalog/elements/warehouse_export.h"
 #include "frame/host_api.h"
 #include "frame/installation_profile.h"
@@ -30,20 +32,6 @@ constexpr int kProductsFileSet = 2;
 
 constexpr const char* kProductsOpening = "<produkty>\n";
 constexpr const char* kProductsClosing = "</produkty>\n";
-
-// The image list and the described-product set of one document, released
-// once, on every path out of WriteDataDocument.
-struct RunLists {
-  text::ImageUploadList images;
-  text::DescribedProductSet described;
-  RunLists() = default;
-  RunLists(const RunLists&) = delete;
-  RunLists& operator=(const RunLists&) = delete;
-  ~RunLists() {
-    text::ReleaseList(&images);
-    text::ReleaseList(&described);
-  }
-};
 
 struct CollectedListOwner {
   CollectedProductList list;
@@ -122,7 +110,7 @@ std::int32_t SHOPLINK_HOSTCALL ExportToWeb() {
   config::LoadShopSettings(&settings);
   WriteDataDocument(kFirstSet, settings);
   if (WritesSecondDocument(frame::InstallationProfile())) WriteDataDocument(kSecondSet, settings);
-  // The price list of installation profile 12 is not part of this action yet.
+  if (SendsPriceLists(frame::InstallationProfile())) WyeksportujCennik(settings);
   return 0;
 }
 

@@ -53,6 +53,16 @@ inline constexpr auto& kBadNameMarker = "\tBłąd nazwy"_host;
 inline constexpr auto& kSendFailedMarker = "\tBłąd wysyłki"_host;
 inline constexpr auto& kSentMarker = "\tOK"_host;
 
+// --- the price lists ---
+inline constexpr auto& kPriceListOutOfMemory = "Brak pamięci na wykonanie operacji WyeksportujCennik"_host;
+inline constexpr auto& kNoInternetConnection = "Nie udało się nawiązać połączenia z Internetem"_host;
+inline constexpr auto& kSendingPriceList = "Wyslanie pliku cennika"_host;
+inline constexpr auto& kOpeningPriceList = "Otwieranie pliku cennika"_host;
+// The file of list n (1 to 10) and the key of its discount in section
+// SklepWWW of "EWIKLO.INI": the first list's key has no number.
+inline constexpr const char* kPriceListFile = "Cennik%d.xml";
+inline constexpr const char* kPriceListDiscountKey = "RabatCennika";
+
 // --- working files (bare names in the host's working directory) ---
 inline constexpr const char* kDataFile = "data.xml";
 inline constexpr const char* kProductsFile = "towary.xml";

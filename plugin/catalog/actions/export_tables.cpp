@@ -163,6 +163,7 @@ constexpr auto kScriptOnlyOnSecondSet = kProfiles<99, 154>;
 constexpr int kScriptOnlySet = 2;
 constexpr auto kTransferTool = kProfiles<228>;
 constexpr auto kIgnoreFailedUpload = kProfiles<42>;
+constexpr auto kPriceLists = kProfiles<12>;
 
 // clang-format off
 constexpr auto kNoImageStep = kProfiles<
@@ -199,5 +200,6 @@ bool SkipsUpload(int profile, int server_set) {
 bool UploadsWithTransferTool(int profile) { return Contains(kTransferTool, profile); }
 bool IgnoresFailedUpload(int profile) { return Contains(kIgnoreFailedUpload, profile); }
 bool HasImageStep(int profile) { return !Contains(kNoImageStep, profile); }
+bool SendsPriceLists(int profile) { return Contains(kPriceLists, profile); }
 
 }  // namespace shoplink::catalog

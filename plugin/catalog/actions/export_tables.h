@@ -81,5 +81,7 @@ bool UploadsWithTransferTool(int profile);
 bool IgnoresFailedUpload(int profile);
 // The user is offered to send the collected images after the answer.
 bool HasImageStep(int profile);
+// The discounted price lists follow the catalogue (WyeksportujCennik).
+bool SendsPriceLists(int profile);
 
 }  // namespace shoplink::catalog

@@ -4,6 +4,7 @@
 
 #include "catalog/elements/product_element.h"
 #include "catalog/elements/product_selection.h"
+#include "catalog/elements/run_lists.h"
 #include "catalog/record/export_texts.h"
 #include "catalog/record/table_scan.h"
 #include "frame/host_api.h"
@@ -16,19 +17,6 @@ namespace shoplink::catalog {
 namespace {
 
 constexpr std::int16_t kSimplifiedWarehouse = 0;
-
-// The image list and described set of one call, released on every path.
-struct OwnLists {
-  text::ImageUploadList images;
-  text::DescribedProductSet described;
-  OwnLists() = default;
-  OwnLists(const OwnLists&) = delete;
-  OwnLists& operator=(const OwnLists&) = delete;
-  ~OwnLists() {
-    text::ReleaseList(&images);
-    text::ReleaseList(&described);
-  }
-};
 
 }  // namespace
 
@@ -64,7 +52,7 @@ int WyeksportujMagazyn(std::int16_t warehouse, host::HostFile* document, text::I
 int WyeksportujMagazynUproszczony(host::HostFile* document, const config::ShopSettings& settings) {
   unsigned char* current = PrepareProductTable();
   // Declared before the buffer so that the buffer is freed first.
-  OwnLists lists;
+  RunLists lists;
   DescriptionBuffer description;
   if (description.get() == nullptr) {
     host::ShowMessage(messages::kSimplifiedOutOfMemory.c_str());
