@@ -536,6 +536,60 @@ TEST_F(ExportEndToEnd, ProfileSixtyEightExportsItsWarehousesInItsOrder) {
   EXPECT_EQ(ShopProducts(*shop_), Sorted(expected));
 }
 
+TEST_F(ExportEndToEnd, ProfileTwelveSendsTheCatalogueThenItsPriceLists) {
+  RestartShop({"--price-list-dir", "cenniki/"});
+  Configure(12, {{"DirFTP2", "cenniki/"}, {"RabatCennika", "10"}, {"RabatCennika3", "25"}});
+  const std::vector<std::string> outline = Outline(Export({"--default-answer", "yes"}));
+  // The catalogue's send has ended (its connection closed) before the lists'
+  // connection opens.
+  const auto answer = std::find(outline.begin(), outline.end(), "view impre.txt");
+  const auto lists = std::find(outline.begin(), outline.end(), "open Komunikat: Wyslanie pliku cennika");
+  ASSERT_NE(answer, outline.end()) << output_;
+  ASSERT_NE(lists, outline.end()) << output_;
+  EXPECT_LT(answer, lists);
+  EXPECT_EQ(std::count(outline.begin(), outline.end(), "open Uwaga: Otwieranie pliku cennika"), 10);
+
+  // The catalogue first, then lists 1 and 3 into server set 2's directory;
+  // each arrived as written and was accepted by the shop's parser.
+  const e2e::JsonValue held = Holds(*shop_);
+  std::vector<std::string> arrived;
+  for (const e2e::JsonValue& file : held["files"].items) {
+    if (file["kind"].text != "document") continue;
+    arrived.push_back(file["directory"].text + "/" + file["name"].text);
+    EXPECT_EQ(file["check_result"].text, "ok") << file["name"].text;
+  }
+  EXPECT_EQ(arrived, (std::vector<std::string>{"/path_ftp/data.xml", "/cenniki/Cennik1.xml", "/cenniki/Cennik3.xml"}));
+  EXPECT_EQ(Count(*shop_, "imports"), 1u);
+
+  // Every product of warehouse 0 with a number and without the web flag, stock
+  // or not, on each list sent.
+  const std::vector<std::string> expected = ExpectedProducts(root_, {{0, true}});
+  ASSERT_FALSE(expected.empty());
+  for (const char* name : {"Cennik1.xml", "Cennik3.xml"}) {
+    SCOPED_TRACE(name);
+    const XmlElement list = ParseDocument(root_ / name);
+    std::vector<std::string> ids;
+    for (const XmlElement& product : list.children) ids.push_back(product["id"]);
+    EXPECT_EQ(ids, expected);
+    EXPECT_EQ(ReadFile(shop_->FtpHome() / "cenniki" / name), ReadFile(root_ / name));
+  }
+  std::map<int, int> held_lists;
+  for (const e2e::JsonValue& list : held["price_lists"].items) {
+    held_lists[int(list["number"].number)] = int(list["products"].number);
+  }
+  EXPECT_EQ(held_lists, (std::map<int, int>{{1, int(expected.size())}, {3, int(expected.size())}}));
+  for (int list : {2, 4, 5, 6, 7, 8, 9, 10}) {
+    EXPECT_EQ(ReadFile(root_ / ("Cennik" + std::to_string(list) + ".xml")),
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<katalog>\n")
+        << list;
+  }
+  // The missing discount keys were written back as 0.
+  const std::string ini = ReadFile(root_ / "EWIKLO.INI");
+  for (int list : {2, 4, 5, 6, 7, 8, 9, 10}) {
+    EXPECT_NE(ini.find("RabatCennika" + std::to_string(list) + "=0"), std::string::npos) << list;
+  }
+}
+
 TEST_F(ExportEndToEnd, AProfileThatKeepsTheDocumentLocalSendsNothing) {
   Configure(113);
   const std::vector<std::string> outline = Outline(Export());
