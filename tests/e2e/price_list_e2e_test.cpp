@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "catalog/actions/price_list_export.h"
 #include "config/ini_access.h"
+#include "devhost/core/host_files.h"
 #include "devhost/core/host_memory.h"
 #include "devhost/core/host_state.h"
 #include "devhost/core/network/network_journal.h"
@@ -117,7 +119,7 @@ const Items kTwenty = {"0000001 8.00 7.20 20.00 5.00", "0000002 19.00 17.10 5.00
                        "0000003 27.00 24.30 10.00 2.00", "0000004 40.00 36.00 0.00 3.00",
                        "0000006 4.00 3.20 20.00 0.00"};
 
-enum class Fault { kNone, kUploadOfList3, kConnect, kCreateList2, kMemory };
+enum class Fault { kNone, kUploadOfList3, kConnect, kCreateList2, kDiskFullInList2, kMemory };
 
 struct ListCase {
   const char* what;
@@ -310,6 +312,15 @@ TEST_F(PriceListEndToEnd, EdgeCases) {
        {},
        {2},
        {"open Uwaga: Otwieranie pliku cennika", "pause 200", "close", "box uwaga: Błąd otwarcia pliku"}},
+      {"a full disk cuts list 2: it is not sent",
+       {{1, 20}, {2, 20}, {3, 20}},
+       Fault::kDiskFullInList2,
+       0,
+       {{1, kTwenty}},
+       {},
+       {2},
+       {"open Uwaga: Otwieranie pliku cennika", "pause 200", "close",
+        "message: Nie udało się zapisać całego pliku z danymi. Nic nie zostało wysłane do sklepu."}},
       {"no memory for the description buffer",
        {{1, 20}},
        Fault::kMemory,
@@ -320,6 +331,7 @@ TEST_F(PriceListEndToEnd, EdgeCases) {
        {"message: Brak pamięci na wykonanie operacji WyeksportujCennik"}},
   };
   int run = 0;
+  std::size_t whole_list = 0;  // the bytes of a whole list for D = 20
   for (const ListCase& c : cases) {
     SCOPED_TRACE(c.what);
     StartShop(++run);
@@ -331,13 +343,18 @@ TEST_F(PriceListEndToEnd, EdgeCases) {
     devhost::network::ClearNetworkEvents();
     const std::size_t from = devhost::ui::Events().size();
 
-    int result;
-    if (c.fault == Fault::kMemory) {
-      devhost::ScopedFailingAllocation failing(1);
-      result = shoplink::catalog::WyeksportujCennik(settings_);
-    } else {
-      result = shoplink::catalog::WyeksportujCennik(settings_);
+    std::optional<devhost::ScopedFailingAllocation> failing;
+    if (c.fault == Fault::kMemory) failing.emplace(1);
+    // Room for list 1 and half of list 2 (a whole list's size, measured on a
+    // run before).
+    std::optional<devhost::ScopedDiskSpace> disk;
+    if (c.fault == Fault::kDiskFullInList2) {
+      ASSERT_GT(whole_list, 0u);
+      disk.emplace(static_cast<long long>(whole_list + whole_list / 2));
     }
+    const int result = shoplink::catalog::WyeksportujCennik(settings_);
+    failing.reset();
+    disk.reset();
     EXPECT_EQ(result, c.result);
 
     const std::vector<std::string> outline = Outline(from);
@@ -354,6 +371,7 @@ TEST_F(PriceListEndToEnd, EdgeCases) {
       EXPECT_EQ(ReadFile((shop_->FtpHome() / "cenniki" / ListFile(list)).string()), local) << list;
       EXPECT_EQ(ParsedItems(local, ListFile(list)), items) << list;
       EXPECT_TRUE(shoplink::testing::IsValidUtf8(local));
+      if (items == kTwenty) whole_list = local.size();
     }
     // Lists without a discount hold the header only and are not sent; after a
     // failure the later lists are not produced.

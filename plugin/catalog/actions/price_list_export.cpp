@@ -87,7 +87,12 @@ int WriteProducts(host::HostFile* document, unsigned char* current, std::int16_t
   return written;
 }
 
-enum class ListOutcome { kSent, kLeftOut, kNotCreated, kNotSent };
+enum class ListOutcome {
+  kSent,
+  kLeftOut,     // discount 0: the header only, not sent
+  kNotCreated,  // the file could not be opened, or lost a piece: not sent
+  kNotSent,     // the upload failed
+};
 
 // One list: its file written, and sent unless its discount is 0.
 ListOutcome ExportList(int list, unsigned char* current, RunLists* lists, char* description,
@@ -96,7 +101,7 @@ ListOutcome ExportList(int list, unsigned char* current, RunLists* lists, char* 
   platform::Pause(kBoxPauseMs);
   const ListName file_name = FileName(list);
   transport::HostFileNameObject file(file_name.text, transport::kWorkingFileMode);
-  text::HostFileCloser document(text::OpenTextFile(file.path(), text::DataDocumentFrame::kOpenMode));
+  text::OutputDocument document(file.path());
   // Closed before the message, so that no box outlives the action.
   opening.reset();
   if (!document) {
@@ -108,7 +113,8 @@ ListOutcome ExportList(int list, unsigned char* current, RunLists* lists, char* 
   if (discount == 0) return ListOutcome::kLeftOut;
   *written += WriteProducts(document.get(), current, discount, lists, description, settings);
   text::DataDocumentFrame::WriteFooter(document.get());
-  document.Close();
+  // A list cut short (a full disk, a piece without memory) is never sent.
+  if (!text::ConfirmWrittenWhole(document)) return ListOutcome::kNotCreated;
   if (!transport::PutFile(file, file)) {
     host::ShowMessage(texts::kFtpFailed.c_str());
     return ListOutcome::kNotSent;

@@ -16,8 +16,10 @@ namespace shoplink::catalog {
 // (PriceListDiscount).
 //
 // Returns the number of products written over all lists; 0 when the
-// description buffer could not be had, the connect failed or a list file
-// could not be created (each told to the user). A failed upload is told too
+// description buffer could not be had, the connect failed, or a list file
+// could not be created or lost a piece while it was written (each told to
+// the user; such a list is not sent and the run ends there, like the
+// catalogue's send when "data.xml" cannot be written whole). A failed upload is told too
 // and ends the run with the lists sent before it; the lists after it are not
 // produced. Its own image list and described set are released on every path
 // (the images are not uploaded); after a successful connect it disconnects
