@@ -71,7 +71,7 @@ class Shop:
     """`refshop serve` on loopback, on an FTP port below 32768 (PortFTP is a
     16-bit signed setting)."""
 
-    def __init__(self, refshop, data, password, key, certificate=None):
+    def __init__(self, refshop, data, password, key, certificate=None, extra=()):
         self.refshop = refshop
         self.data = data
         self.proc = None
@@ -81,6 +81,7 @@ class Shop:
                     "--ftp-port", str(random.randint(20000, 32000)), "--http-port", "0"]
             if certificate:
                 args += ["--https-port", "0", "--cert", certificate[0], "--key", certificate[1]]
+            args += list(extra)
             proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
             watchdog = threading.Timer(30, proc.kill)
             watchdog.start()
