@@ -203,11 +203,13 @@ class PriceListEndToEnd : public shoplink::testing::ProductTest {
     return lines;
   }
 
-  // A sent list read back: its products as Items; fails when it does not parse.
+  // A sent list read back: its products as Items; fails when it does not parse
+  // or does not fit its schema.
   static Items ParsedItems(const std::string& document, const std::string& name) {
     XmlElement root;
     std::string error;
     EXPECT_TRUE(ParseXml(document, &root, &error)) << name << ": " << error;
+    EXPECT_TRUE(shoplink::testing::FitsItsSchema(document, name, &error)) << name << ": " << error;
     EXPECT_EQ(root.name, "katalog") << name;
     Items items;
     for (const XmlElement& product : root.children) {

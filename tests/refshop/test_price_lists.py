@@ -49,11 +49,11 @@ class PriceLists(ShopTestCase):
         self.shop.upload("Cennik2.xml", price_list(product(12, 8.0, 20)), "/cenniki")
         cases = [
             (HEADER, "Błędny XML w pliku Cennik2.xml: no element found"),
-            (price_list(b'<produkt id="0000001" cena="1,00" cena2="1.00" rabat="0.00"></produkt>\n'),
-             'atrybut cena="1,00" elementu produkt nie jest liczbą'),
-            (price_list(b'<produkt id="0000001" cena2="1.00" rabat="0.00"></produkt>\n'),
-             "element produkt bez atrybutu cena"),
-            (price_list(b"<towar/>\n"), "nieoczekiwany element towar w katalog"),
+            (price_list(product(1, 1.0, 0).replace(b'cena="1.00"', b'cena="1,00"')),
+             "niezgodny ze schematem: Element 'produkt', attribute 'cena'"),
+            (price_list(product(1, 1.0, 0).replace(b' rabat="0.00"', b"")),
+             "The attribute 'rabat' is required but missing"),
+            (price_list(b"<towar/>\n"), "Element 'towar': This element is not expected"),
             (price_list(product(1, 1.0, 0), product(1, 2.0, 0)),
              "element produkt o id 0000001 powtórzony"),
         ]
