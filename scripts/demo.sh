@@ -49,10 +49,11 @@ echo "Installation $demo (profile $profile) points at it (EWIKLO.INI, section Sk
 echo
 
 if [[ $mode == --menu ]]; then
-  "$bin/devhost" --root "$demo" --pause-scale "$pause_scale" menu
+  "$bin/devhost" --root "$demo" --pause-scale "$pause_scale" --ftp-standard-port "$shop_ftp_port" menu
 else
   # Hot key E, then q; the image question is answered yes.
-  printf 'E\nq\n' | "$bin/devhost" --root "$demo" --answer yes --pause-scale "$pause_scale" menu
+  printf 'E\nq\n' | "$bin/devhost" --root "$demo" --answer yes --pause-scale "$pause_scale" \
+    --ftp-standard-port "$shop_ftp_port" menu
 fi
 echo
 /usr/bin/python3 scripts/shop_summary.py "$shop"

@@ -10,6 +10,8 @@ shop_user=demo_ftp
 shop_script_dir=katalog_skryptow/
 shop_doc_dir=path_ftp/
 shop_image_dir=katalog_obrazkow/
+# Installation profile 12 sends its price lists to server set 2's directory.
+shop_price_list_dir=cenniki/
 shop_pid=
 
 random_hex() { head -c "$1" /dev/urandom | od -An -tx1 | tr -d ' \n'; }
@@ -26,7 +28,7 @@ start_shop() {
     shop_ftp_port=$((20000 + RANDOM % 12000))
     "$shop_program" serve --data "$data" --user "$shop_user" --password "$shop_password" \
       --auth-key "$shop_key" --script-dir "$shop_script_dir" --doc-dir "$shop_doc_dir" \
-      --image-dir "$shop_image_dir" --ftp-port "$shop_ftp_port" --http-port 0 \
+      --image-dir "$shop_image_dir" --price-list-dir "$shop_price_list_dir" --ftp-port "$shop_ftp_port" --http-port 0 \
       >"$data/serve.out" 2>"$data/serve.err" &
     shop_pid=$!
     # Ready when the first line (one JSON object with the ports) is there.
@@ -55,6 +57,9 @@ stop_shop() {
 # point_installation_at_shop DIR PROFILE: the shop settings of the
 # installation's EWIKLO.INI (section SklepWWW) replaced with the running
 # shop's, the installation profile set, the first-run notice turned off.
+# Profile 12 also gets server set 2 (the price lists' account, reached on the
+# host's standard FTP port: run devhost with --ftp-standard-port) and the
+# discounts of lists 1 (10 %) and 2 (25 %); the other lists have none.
 point_installation_at_shop() {
   local ini=$1/EWIKLO.INI profile=$2 cr=$'\r'
   {
@@ -73,6 +78,16 @@ point_installation_at_shop() {
       "DirFTP=$shop_doc_dir" \
       "AuthKey=$shop_key" \
       "imgDir=$shop_image_dir"
+    if [[ $profile == 12 ]]; then
+      printf '%s\r\n' \
+        "HostFTP2=127.0.0.1" \
+        "UserFTP2=$shop_user" \
+        "PassFTP2=$shop_password" \
+        "DirFTP2=$shop_price_list_dir" \
+        "PasywnyFTP2=1" \
+        "RabatCennika=10" \
+        "RabatCennika2=25"
+    fi
   } >"$ini.new"
   mv "$ini.new" "$ini"
 }

@@ -31,6 +31,9 @@ def main():
     for product in shop["products"]:
         print("    %s  %-8s  stock %-7s  %s" % (product["id"], product["symbol"],
                                                  product["stock"], product["name"]))
+    for price_list in shop.get("price_lists", []):
+        print("  price list %d: %d products (Cennik%d.xml)"
+              % (price_list["number"], price_list["products"], price_list["number"]))
     missing = shop.get("missing_images") or []
     if missing:
         print("  photos named by products that never arrived: %d" % len(missing))
