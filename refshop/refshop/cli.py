@@ -74,10 +74,12 @@ def _parser():
     answer.add_argument("--status", type=int, default=200, help="HTTP status (default 200)")
     answer.add_argument("--clear", action="store_true", help="let the script answer again")
 
-    order = commands.add_parser("add-order", help="add a pending order for the order script")
+    order = commands.add_parser("add-order", help="add an order for the order script")
     order.add_argument("--data", required=True)
-    order.add_argument("--id", required=True, help="the order's identifier in the shop")
-    order.add_argument("file", help="the order's part of the order file (UTF-8); - for stdin")
+    order.add_argument("--id", help="the order's identifier (replaces the file's)")
+    order.add_argument("file", nargs="?",
+                       help="the order in readable form, JSON in UTF-8 (docs/orders.md); - for stdin")
+    order.add_argument("--sample", action="store_true", help="add the demo's sample orders")
     return parser
 
 
@@ -166,15 +168,29 @@ def answer(parser, args):
     return 0
 
 
-def add_order(args):
+def add_order(parser, args):
+    from refshop.orders import SAMPLE_ORDERS, OrderError, parse_order
     from refshop.store import Store
 
-    if args.file == "-":
-        content = sys.stdin.buffer.read().decode("utf-8")
-    else:
-        with open(args.file, encoding="utf-8", newline="") as f:
-            content = f.read()
-    Store(os.path.join(args.data, "shop.sqlite")).add_order(args.id, content)
+    if args.sample == (args.file is not None):
+        parser.error("give one order FILE, or --sample")
+    try:
+        if args.sample:
+            orders = [parse_order(order) for order in SAMPLE_ORDERS]
+        else:
+            if args.file == "-":
+                text = sys.stdin.buffer.read().decode("utf-8")
+            else:
+                with open(args.file, encoding="utf-8") as f:
+                    text = f.read()
+            orders = [parse_order(text, args.id)]
+    except (OrderError, UnicodeDecodeError) as e:
+        print("refshop: the order is refused: %s" % e, file=sys.stderr)
+        return 1
+    store = Store(os.path.join(args.data, "shop.sqlite"))
+    for order in orders:
+        store.add_order(order["id"], json.dumps(order, ensure_ascii=False))
+        print("refshop: order %s added" % order["id"])
     return 0
 
 
@@ -186,5 +202,5 @@ def main(argv=None):
     if args.command == "show":
         return show(args)
     if args.command == "add-order":
-        return add_order(args)
+        return add_order(parser, args)
     return answer(parser, args)

@@ -6,6 +6,7 @@ The scripts that consume a document read it from the document directory of the
 FTP account, where the plug-in has just uploaded it.
 """
 
+import json
 import os
 from dataclasses import dataclass
 
@@ -13,6 +14,7 @@ from refshop import catalogue, catalogue_db, push, texts
 from refshop.answer import Answer, ScriptError, ok
 from refshop.config import ShopConfig, ftp_path, local_path
 from refshop.documents import DocumentError, read_document
+from refshop.orders import order_file
 
 
 @dataclass
@@ -92,9 +94,9 @@ def change_status(call):
 
 
 def orders(call):
-    """The order file: every pending order's content, one after the other; empty when none.
-    An order is handed out once."""
-    return Answer("".join(order["content"] for order in call.store.deliver_orders()))
+    """The order file of every order without a status change heard (docs/orders.md)."""
+    pending = call.store.deliver_orders()
+    return Answer(order_file([json.loads(order["content"]) for order in pending]))
 
 
 SCRIPTS = {

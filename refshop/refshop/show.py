@@ -13,7 +13,10 @@ RECEIVED = {
              "ORDER BY id",
     "ftp_logins": "SELECT time, user, ok FROM ftp_logins ORDER BY id",
     "imports": "SELECT time, script, document, summary FROM imports ORDER BY id",
-    "orders": "SELECT id, added, delivered, content FROM orders ORDER BY added, id",
+    "orders": "SELECT id, added, delivered, CASE WHEN status IS NOT NULL THEN 'status ' || status "
+              "WHEN delivered IS NOT NULL THEN 'handed out' ELSE 'new' END AS state, content "
+              "FROM (SELECT o.*, (SELECT status FROM order_statuses s WHERE s.order_id = o.id "
+              "ORDER BY s.id DESC LIMIT 1) AS status FROM orders o) ORDER BY added, id",
     "order_statuses": "SELECT time, order_id, status, workstation, remarks, customer "
                       "FROM order_statuses ORDER BY id",
     "answers": "SELECT path, text, status FROM answers ORDER BY path",
@@ -96,7 +99,7 @@ def report_text(data):
         ("Files received", "files",
          ["id", "time", "directory", "name", "size", "complete", "kind", "check_result"]),
         ("Imports", "imports", ["time", "script", "document", "summary"]),
-        ("Orders", "orders", ["id", "added", "delivered", "content"]),
+        ("Orders", "orders", ["id", "added", "delivered", "state"]),
         ("Order statuses", "order_statuses",
          ["time", "order_id", "status", "workstation", "remarks", "customer"]),
     ]

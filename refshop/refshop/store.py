@@ -109,9 +109,11 @@ class Store:
                        "added = excluded.added, delivered = NULL", (order_id, now(), content))
 
     def deliver_orders(self):
-        """The pending orders in the order they were added, marked as handed out."""
+        """The orders the shop has heard no status change for, in the order they were added,
+        marked as handed out (again)."""
         with self.transaction() as db:
-            rows = db.execute("SELECT id, content FROM orders WHERE delivered IS NULL "
+            rows = db.execute("SELECT id, content FROM orders o WHERE NOT EXISTS "
+                              "(SELECT 1 FROM order_statuses s WHERE s.order_id = o.id) "
                               "ORDER BY added, id").fetchall()
             db.executemany("UPDATE orders SET delivered = ? WHERE id = ?",
                            [(now(), row["id"]) for row in rows])

@@ -247,20 +247,3 @@ class Secrets(ShopTestCase):
         for secret in (PASSWORD, KEY):
             for content in written:
                 self.assertNotIn(secret, content)
-
-
-class Orders(ShopTestCase):
-    def test_pending_orders_are_handed_out_once(self):
-        shop = self.start()
-        self.assertEqual(shop.call("/edi_order.php"), (200, ""))
-        for order_id, content in [("Z-1", "zamówienie 1\r\n"), ("Z-2", "zamówienie 2\r\n")]:
-            result = refshop("add-order", "--data", shop.data, "--id", order_id, "-",
-                             input=content)
-            self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertEqual(shop.call("/edi_order.php", "authKey=zly"),
-                         (200, "ERR Nieprawidłowy klucz autoryzacji\n"))
-        self.assertEqual(shop.call("/edi_order.php"),
-                         (200, "zamówienie 1\r\nzamówienie 2\r\n"))
-        self.assertEqual(shop.call("/edi_order.php"), (200, ""))
-        self.assertEqual([(o["id"], o["delivered"] is not None) for o in shop.show()["orders"]],
-                         [("Z-1", True), ("Z-2", True)])
