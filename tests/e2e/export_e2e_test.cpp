@@ -344,6 +344,7 @@ class ExportEndToEnd : public ::testing::Test {
                                           std::to_string(ftp_standard_port != 0 ? ftp_standard_port : shop_->ftp_port)};
     arguments.insert(arguments.end(), options.begin(), options.end());
     arguments.push_back("menu");
+    arguments.insert(arguments.begin(), launcher_.begin(), launcher_.end());
     e2e::CommandResult run = RunWithInput(arguments, input);
     output_ = run.output;
     EXPECT_EQ(output_.find(kPassword), std::string::npos) << "the password was shown";
@@ -389,6 +390,8 @@ class ExportEndToEnd : public ::testing::Test {
   std::unique_ptr<e2e::ReferenceShop> shop_;
   std::unique_ptr<e2e::ReferenceShop> second_shop_;
   std::string output_;
+  // Runs devhost through this program and its arguments when not empty.
+  std::vector<std::string> launcher_;
 };
 
 TEST_F(ExportEndToEnd, StandardProfileSendsWarehouseZeroWithStockAndShowsTheAnswer) {
@@ -840,6 +843,66 @@ TEST_F(ExportEndToEnd, AnAnswerThatCannotBeConvertedIsShownAsItCame) {
   EXPECT_EQ(fs::file_size(root_ / "data.xml"), document_size);
   EXPECT_NE(output_.find("ERR brak miejsca w bazie sklepu"), std::string::npos) << output_;
   EXPECT_FALSE(fs::exists(root_ / "Temp.$$$"));
+}
+
+// --- A real full disk, where the machine lets a test mount one -----------------
+//
+// The working file lives on a 4 KiB tmpfs (a symbolic link from the
+// installation folder), mounted in a mount namespace of the devhost run, so
+// the host's own writes and closes fail as the C runtime reports them. Skipped
+// where mounting is not allowed; the --disk-full-after cases above cover the
+// same paths everywhere.
+
+constexpr const char* kUnshare = "/usr/bin/unshare";
+// $1 the mount point, $2 a file that fills the file system (or ""), then the
+// command.
+constexpr const char* kMountSmallDisk =
+    "set -e; mount -t tmpfs -o size=4k shoplink-full \"$1\"; "
+    "if [ -n \"$2\" ]; then head -c 4096 /dev/zero > \"$1/$2\"; fi; shift 2; exec \"$@\"";
+
+class SmallDisk : public ExportEndToEnd {
+ protected:
+  void SetUp() override {
+    ExportEndToEnd::SetUp();
+    disk_ = folder_ / "small";
+    fs::create_directories(disk_);
+    const e2e::CommandResult probe =
+        e2e::RunCommand({kUnshare, "-rm", "sh", "-c", kMountSmallDisk, "sh", disk_.string(), "", "true"});
+    if (probe.exit_code != 0) GTEST_SKIP() << "this machine does not let a test mount a tmpfs";
+  }
+  // The export with `name` in the working directory on the small disk,
+  // filled first when `fill` is set.
+  std::vector<UiCall> ExportOnSmallDisk(const std::string& name, bool fill) {
+    fs::create_symlink(disk_ / name, root_ / name);
+    launcher_ = {kUnshare, "-rm", "sh", "-c", kMountSmallDisk, "sh", disk_.string(), fill ? "filler" : ""};
+    std::vector<UiCall> calls = Export({"--default-answer", "no"});
+    launcher_.clear();
+    return calls;
+  }
+  fs::path disk_;
+};
+
+TEST_F(SmallDisk, ADocumentLargerThanTheDiskIsNotSent) {
+  Configure(0);
+  Export({"--default-answer", "no"});
+  ASSERT_GT(fs::file_size(root_ / "data.xml"), 4096u) << "the document must not fit the small disk";
+  fs::remove(root_ / "data.xml");
+  ASSERT_TRUE(RestartShopEmpty());
+  Configure(0);
+  const std::vector<std::string> outline = Outline(ExportOnSmallDisk("data.xml", false));
+  ASSERT_FALSE(outline.empty());
+  EXPECT_EQ(outline.back(), "message: Nie udało się zapisać całego pliku z danymi. Nic nie zostało wysłane do sklepu.");
+  EXPECT_EQ(Count(*shop_, "ftp_logins"), 0u);
+  EXPECT_EQ(Count(*shop_, "requests"), 0u);
+}
+
+TEST_F(SmallDisk, AnAnswerThatCannotBeConvertedIsShownAsItCame) {
+  RestartShop({"--answer", "/import.php=ERR brak miejsca w bazie sklepu"});
+  Configure(0);
+  const std::vector<std::string> outline = Outline(ExportOnSmallDisk("Temp.$$$", true));
+  EXPECT_TRUE(Has(outline, "view impre.txt"));
+  EXPECT_NE(output_.find("ERR brak miejsca w bazie sklepu"), std::string::npos) << output_;
+  EXPECT_FALSE(fs::exists(fs::symlink_status(root_ / "Temp.$$$")));
 }
 
 // --- One host allocation failing, for every allocation of an export --------------
