@@ -23,6 +23,7 @@ const Command kCommands[] = {
     {"attach", "attach", "attach the plug-in, show what it installed, detach it", RunAttach},
     {"diagnose", "diagnose [--before-attach]", "attach, show the plug-in's attach diagnosis, detach", RunDiagnose},
     {"menu", "menu [KEYS]", "attach and show the plug-in's menu; run items by hot key (stdin)", RunMenu},
+    {"check-shop", "check-shop [--set N]", "check the shop connection of every configured server set", RunCheckShop},
 };
 
 void PrintHelp() {

@@ -29,5 +29,6 @@ int RunBind(CommandContext& context);
 int RunAttach(CommandContext& context);
 int RunDiagnose(CommandContext& context);
 int RunMenu(CommandContext& context);
+int RunCheckShop(CommandContext& context);
 
 }  // namespace devhost

@@ -1,7 +1,9 @@
 """One script call, from the request target to the recorded answer.
 
 The order of the checks: the script must exist (else 404), the key must be
-right, then a fixed answer set for the script wins over the script itself. Key
+right, then a fixed answer set for the script wins over the script itself. A
+connection check ("sprawdzenie=1", what `devhost check-shop` sends) stops
+after the key: it is answered "OK" and changes nothing. Key
 faults and script errors are answered "ERR ..." with status 200, so that the
 plug-in reads and shows them; every call is recorded, the key masked.
 """
@@ -10,7 +12,7 @@ import sys
 import traceback
 
 from refshop import auth, routing, texts
-from refshop.answer import Answer, ScriptError, err
+from refshop.answer import Answer, ScriptError, err, ok
 from refshop.scripts import SCRIPTS, ScriptCall
 
 METHODS = ("GET", "POST")
@@ -29,6 +31,8 @@ def answer_request(store, config, scheme, method, target):
         verdict, reason = auth.check_key(params, config.auth_key)
         if verdict != auth.OK:
             answer = err(reason)
+        elif ("sprawdzenie", "1") in params:
+            answer = ok(texts.CHECKED.format(script=script))
         else:
             answer = _run(store, config, script, params)
     store.record_request(scheme, method, routing.mask_target(target), path, script,

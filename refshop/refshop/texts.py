@@ -11,6 +11,9 @@ KEY_REQUIRED = "Sklep wymaga klucza autoryzacji (noAuthKey=1 nie jest dozwolone)
 KEY_NOT_USED = "Sklep nie używa klucza autoryzacji; wyślij noAuthKey=1"
 KEY_REPEATED = "Parametr authKey podany więcej niż raz"
 
+# The connection check.
+CHECKED = "Połączenie ze skryptem {script} sprawne"
+
 # Routing.
 UNKNOWN_SCRIPT = "Nieznany skrypt: {path}"
 BAD_METHOD = "Nieobsługiwana metoda {method}"

@@ -11,7 +11,8 @@ whose products carry photos), runs the menu item "Eksport danych na WWW"
 (hot key E) with the real shoplink.dll under Wine, and checks what the shop
 received: data.xml over FTP in the mode asked for, byte for byte as written,
 the import script called with the key and answering OK, the images, and that
-no secret was shown. With --web https the shop's certificate (made here) is
+no secret was shown. The passive HTTP run also runs `devhost check-shop`
+against the same shop, right and with a wrong password. With --web https the shop's certificate (made here) is
 trusted by the prefix's certificate store first; a second run checks that a
 shop whose certificate is not trusted is refused.
 
@@ -305,6 +306,8 @@ def main():
                           password, key)
         check_received(shop, root, args.web)
         check_mode(relay, args.ftp)
+        if args.web == "http" and args.ftp == "passive":
+            check_shop_connection(wine, devhost, root, shop, password, key)
     finally:
         shop.stop()
 
@@ -324,6 +327,21 @@ def main():
         finally:
             untrusted.stop()
     return finish()
+
+
+def check_shop_connection(wine, devhost, root, shop, password, key):
+    """`devhost check-shop` through WinINet: all passing, then a wrong password with its hint."""
+    ftp_port = shop.info["ftp"]["port"]
+    point_at_shop(root, shop, ftp_port, password, key, "passive", "http")
+    code, output = wine.run(devhost, "--root", windows_path(root), "check-shop", cwd=root)
+    print(output)
+    check(code == 0 and "Every check passed." in output, "check-shop did not pass (%d)" % code)
+    point_at_shop(root, shop, ftp_port, "zle-haslo", key, "passive", "http")
+    code, output = wine.run(devhost, "--root", windows_path(root), "check-shop", cwd=root)
+    print(output)
+    check(code == 1 and "check `UserFTP` and `PassFTP` in EWIKLO.INI, section SklepWWW" in output,
+          "check-shop did not name the login settings for a wrong password (%d)" % code)
+    expect_no_secrets({"check-shop's output": output}, password, key)
 
 
 def finish():

@@ -2,6 +2,7 @@
 // FtpClose; libcurl keeps the logged-in control connection in it, so every
 // upload of a session travels over the connection that FtpOpen made.
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -132,6 +133,28 @@ Outcome FtpUpload(const std::string& local_path, const std::string& remote_name)
   curl_easy_setopt(session.easy.get(), CURLOPT_READDATA, nullptr);
   curl_easy_setopt(session.easy.get(), CURLOPT_UPLOAD, 0L);
   std::fclose(file);
+  return outcome;
+}
+
+Outcome FtpRemove(const std::string& remote_name) {
+  if (!Current()) return Outcome::Failure("no FTP connection is open");
+  if (remote_name.empty()) return Outcome::Failure("no remote file name");
+  for (unsigned char c : remote_name) {
+    // A line end would end the command and start another.
+    if (c < 0x20 || c == 0x7F) return Outcome::Failure("the remote file name holds a control character");
+  }
+  Session& session = *Current();
+  std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> commands(
+      curl_slist_append(nullptr, ("DELE " + remote_name).c_str()), curl_slist_free_all);
+  if (!commands) return Outcome::Failure("out of memory");
+  curl::OptionSetter options(session.easy);
+  options.Set(CURLOPT_UPLOAD, 0L)
+      .Set(CURLOPT_NOBODY, 1L)
+      .Set(CURLOPT_URL, (session.root_url + session.directory).c_str())
+      .Set(CURLOPT_POSTQUOTE, commands.get());
+  Outcome outcome = options.Result();
+  if (outcome.ok) outcome = session.easy.Perform();
+  curl_easy_setopt(session.easy.get(), CURLOPT_POSTQUOTE, nullptr);
   return outcome;
 }
 

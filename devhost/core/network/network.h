@@ -64,6 +64,9 @@ Outcome FtpEnterDirectory(const std::string& directory);
 // replacing a file of that name.
 Outcome FtpUpload(const std::string& local_path, const std::string& remote_name);
 
+// Removes the file `remote_name` from the current directory.
+Outcome FtpRemove(const std::string& remote_name);
+
 // Ends the connection and forgets the account; nothing open is fine.
 void FtpClose();
 
