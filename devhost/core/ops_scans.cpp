@@ -41,6 +41,9 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "devhost/core/operations.h"
@@ -97,6 +100,53 @@ void CopyToBuffer(TableDescriptor* descriptor, const std::vector<unsigned char>&
   std::size_t copied = bytes.size() < size ? bytes.size() : size;
   std::memcpy(descriptor->record, bytes.data(), copied);
   std::memset(descriptor->record + copied, 0, size - copied);
+}
+
+// The keys of the look-ups by number: the bytes of the values compared.
+template <typename T>
+void Append(std::string* key, T value) {
+  key->append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+std::string ProductKeyOf(std::uint16_t number, i16 warehouse) {
+  std::string key;
+  Append(&key, number);
+  Append(&key, warehouse);
+  return key;
+}
+
+std::string ProductLookupKey(const store::StoredRecord& record) {
+  std::uint16_t number;
+  std::memcpy(&number, record.bytes.data() + store::offsets::kProductNumber, sizeof number);
+  return ProductKeyOf(number, record.sub_number);
+}
+
+// An additional field's name is compared up to its NUL, at most as wide as
+// its place in the record.
+constexpr std::size_t kExtraNameWidth = store::offsets::kExtraOwnerTable - store::offsets::kExtraName;
+
+std::string ExtraFieldKeyOf(i32 owner_number, i16 owner_sub, i16 owner_table, const char* name) {
+  std::string key;
+  Append(&key, owner_number);
+  Append(&key, owner_sub);
+  Append(&key, owner_table);
+  key.append(name, strnlen(name, kExtraNameWidth));
+  return key;
+}
+
+std::string ExtraFieldLookupKey(const store::StoredRecord& record) {
+  const unsigned char* bytes = record.bytes.data();
+  i32 owner_number;
+  i16 owner_sub, table;
+  std::memcpy(&owner_number, bytes + store::offsets::kExtraOwnerNumber, sizeof owner_number);
+  std::memcpy(&owner_sub, bytes + store::offsets::kExtraOwnerSub, sizeof owner_sub);
+  std::memcpy(&table, bytes + store::offsets::kExtraOwnerTable, sizeof table);
+  return ExtraFieldKeyOf(owner_number, owner_sub, table,
+                         reinterpret_cast<const char*>(bytes + store::offsets::kExtraName));
+}
+
+std::string CustomerLookupKey(const store::StoredRecord& record) {
+  return std::string(reinterpret_cast<const char*>(record.bytes.data() + store::offsets::kCustomerNumber), sizeof(i32));
 }
 
 std::vector<char>& GroupArray() {
@@ -181,7 +231,7 @@ DEVHOST_OP i32 torlen_OpenCursor(devhost::Cursor* cursor, devhost::TableDescript
 DEVHOST_OP i32 torlen_CursorNext(devhost::Cursor* cursor) {
   CursorState* state = devhost::StateOf(cursor);
   if (!state || !state->started || state->closed || state->next >= state->positions.size()) return 0;
-  const devhost::store::Table* table = state->store->table(state->table);
+  const devhost::store::Table* table = std::as_const(*state->store).table(state->table);
   devhost::CopyToBuffer(state->descriptor, table->records[state->positions[state->next++]].bytes);
   return 1;
 }
@@ -208,41 +258,30 @@ DEVHOST_OP i32* torlen_GetRecordNumberRef() { return &devhost::g_record_number; 
 DEVHOST_OP i16* torlen_GetRecordSubNumberRef() { return &devhost::g_record_sub_number; }
 
 DEVHOST_OP i32 torlen_LoadRecord(i32, i32) {
-  std::shared_ptr<devhost::store::Store> store = devhost::store::ActiveStore();
-  const devhost::store::Table* products = store->table(devhost::store::kProductTable);
+  std::shared_ptr<const devhost::store::Store> store = devhost::store::ActiveStore();
   if (devhost::g_record_number <= 0 || devhost::g_record_number > 0xFFFF) return 0;
-  for (const devhost::store::StoredRecord& record : products->records) {
-    std::uint16_t number;
-    std::memcpy(&number, record.bytes.data() + devhost::store::offsets::kProductNumber, sizeof number);
-    if (number == devhost::g_record_number && record.sub_number == devhost::g_record_sub_number) {
-      devhost::CopyToBuffer(torlen_GetTable(devhost::store::kProductTable), record.bytes);
-      return 1;
-    }
-  }
-  return 0;
+  const std::int64_t found = store->FindFirst(
+      devhost::store::kProductTable, "number and warehouse", devhost::ProductLookupKey,
+      devhost::ProductKeyOf(static_cast<std::uint16_t>(devhost::g_record_number), devhost::g_record_sub_number));
+  if (found < 0) return 0;
+  devhost::CopyToBuffer(torlen_GetTable(devhost::store::kProductTable),
+                        store->table(devhost::store::kProductTable)->records[found].bytes);
+  return 1;
 }
 
 DEVHOST_OP i32 torlen_GetExtraField(i32, i32 number, i32 sub_number, i32 owner_table, const char* name, void* record,
                                     i32) {
   if (!name) return -1;
-  namespace offsets = devhost::store::offsets;
-  std::shared_ptr<devhost::store::Store> store = devhost::store::ActiveStore();
-  const devhost::store::Table* fields = store->table(devhost::store::kExtraFieldTable);
-  for (std::size_t i = 0; i < fields->records.size(); ++i) {
-    const unsigned char* bytes = fields->records[i].bytes.data();
-    i32 owner_number;
-    i16 owner_sub, table;
-    std::memcpy(&owner_number, bytes + offsets::kExtraOwnerNumber, sizeof owner_number);
-    std::memcpy(&owner_sub, bytes + offsets::kExtraOwnerSub, sizeof owner_sub);
-    std::memcpy(&table, bytes + offsets::kExtraOwnerTable, sizeof table);
-    const char* field_name = reinterpret_cast<const char*>(bytes + offsets::kExtraName);
-    if (owner_number == number && owner_sub == static_cast<i16>(sub_number) && table == owner_table &&
-        std::strncmp(field_name, name, offsets::kExtraOwnerTable - offsets::kExtraName) == 0) {
-      if (record) std::memcpy(record, bytes, devhost::store::kExtraFieldRecordSize);
-      return static_cast<i32>(i);
-    }
+  std::shared_ptr<const devhost::store::Store> store = devhost::store::ActiveStore();
+  const std::int64_t found = store->FindFirst(
+      devhost::store::kExtraFieldTable, "owner and name", devhost::ExtraFieldLookupKey,
+      devhost::ExtraFieldKeyOf(number, static_cast<i16>(sub_number), static_cast<i16>(owner_table), name));
+  if (found < 0) return -1;
+  if (record) {
+    std::memcpy(record, store->table(devhost::store::kExtraFieldTable)->records[found].bytes.data(),
+                devhost::store::kExtraFieldRecordSize);
   }
-  return -1;
+  return static_cast<i32>(found);
 }
 
 DEVHOST_OP i32 torlen_PrepareGroupNames(i32, i32) { return devhost::BuildGroupArray(); }
@@ -260,15 +299,11 @@ DEVHOST_OP i32 torlen_CompareCategories(const void* a, const void* b) {
 
 DEVHOST_OP i32 torlen_ReadCustomerByNumber(void* record, i32, i32 number, i32) {
   if (!record || number == 0) return 0;
-  std::shared_ptr<devhost::store::Store> store = devhost::store::ActiveStore();
-  for (const devhost::store::StoredRecord& customer : store->table(devhost::store::kCustomerTable)->records) {
-    i32 customer_number;
-    std::memcpy(&customer_number, customer.bytes.data() + devhost::store::offsets::kCustomerNumber,
-                sizeof customer_number);
-    if (customer_number == number) {
-      std::memcpy(record, customer.bytes.data(), customer.bytes.size());
-      return 1;
-    }
-  }
-  return 0;
+  std::shared_ptr<const devhost::store::Store> store = devhost::store::ActiveStore();
+  const std::int64_t found = store->FindFirst(devhost::store::kCustomerTable, "number", devhost::CustomerLookupKey,
+                                              std::string_view(reinterpret_cast<const char*>(&number), sizeof number));
+  if (found < 0) return 0;
+  const devhost::store::StoredRecord& customer = store->table(devhost::store::kCustomerTable)->records[found];
+  std::memcpy(record, customer.bytes.data(), customer.bytes.size());
+  return 1;
 }

@@ -203,8 +203,11 @@ bool SelectRecords(const Store& store, int index, const IndexKey& key, std::vect
   for (std::size_t i = 0; i < table->records.size(); ++i) {
     if (filter(table->records[i])) positions->push_back(i);
   }
-  std::stable_sort(positions->begin(), positions->end(),
-                   [&](std::size_t a, std::size_t b) { return less(table->records[a], table->records[b]); });
+  auto in_order = [&](std::size_t a, std::size_t b) { return less(table->records[a], table->records[b]); };
+  // Stores are mostly written in their indexes' order already.
+  if (!std::is_sorted(positions->begin(), positions->end(), in_order)) {
+    std::stable_sort(positions->begin(), positions->end(), in_order);
+  }
   return true;
 }
 

@@ -6,8 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <set>
-#include <sstream>
+#include <unordered_map>
 
 #include "devhost/core/codepage.h"
 #include "devhost/core/store/packing.h"
@@ -24,15 +23,6 @@ constexpr const char* kGroupsFile = "groups.txt";
 constexpr const char* kDictionariesFile = "dictionaries.txt";
 constexpr int kCategoryDictionary = 103;
 constexpr int kGroupDictionary = 127;
-
-bool ReadFile(const fs::path& path, std::string* text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream content;
-  content << in.rdbuf();
-  *text = content.str();
-  return true;
-}
 
 std::string FieldKey(const FieldLayout& field, int element) {
   if (field.count == 1) return field.name;
@@ -118,6 +108,30 @@ bool HostName(const std::string& value, std::size_t limit, const std::string& wh
   return true;
 }
 
+// Every key a table's files may give, with its field and element: built once
+// per table, so that packing a record looks each key up once.
+struct KeyTable {
+  struct Slot {
+    std::uint32_t field;
+    int element;
+  };
+  std::unordered_map<std::string, Slot> keys;
+};
+
+const KeyTable& KeysOf(const TableLayout& layout) {
+  static std::unordered_map<const TableLayout*, KeyTable> tables;
+  auto [found, made] = tables.try_emplace(&layout);
+  if (made) {
+    for (std::size_t i = 0; i < layout.fields.size(); ++i) {
+      for (int element = 0; element < layout.fields[i].count; ++element) {
+        found->second.keys.emplace(FieldKey(layout.fields[i], element),
+                                   KeyTable::Slot{static_cast<std::uint32_t>(i), element});
+      }
+    }
+  }
+  return found->second;
+}
+
 }  // namespace
 
 bool PackRecord(const TableLayout& layout, const Block& block, const std::string& file, StoredRecord* record,
@@ -125,12 +139,21 @@ bool PackRecord(const TableLayout& layout, const Block& block, const std::string
   record->bytes.assign(layout.record_size, 0);
   record->sub_number = 0;
   record->line = block.line;
-  std::map<std::pair<std::size_t, int>, const Entry*> values;
-  std::set<std::string> seen;
-  for (const Entry& entry : block.entries) {
-    if (!seen.insert(entry.key).second) {
-      *error = Where(layout, block, file, entry.line) + ": field \"" + entry.key + "\" is given twice";
-      return false;
+  const KeyTable& keys = KeysOf(layout);
+  struct Given {
+    std::size_t field;
+    int element;
+    const Entry* entry;
+  };
+  std::vector<Given> values;
+  values.reserve(block.entries.size());
+  for (std::size_t i = 0; i < block.entries.size(); ++i) {
+    const Entry& entry = block.entries[i];
+    for (std::size_t j = 0; j < i; ++j) {
+      if (block.entries[j].key.size() == entry.key.size() && block.entries[j].key == entry.key) {
+        *error = Where(layout, block, file, entry.line) + ": field \"" + entry.key + "\" is given twice";
+        return false;
+      }
     }
     if (layout.sub_number_key && entry.key == layout.sub_number_key) {
       long long sub = 0;
@@ -144,23 +167,37 @@ bool PackRecord(const TableLayout& layout, const Block& block, const std::string
     }
     std::size_t field_index = 0;
     int element = 0;
-    if (!FindField(layout, entry.key, &field_index, &element)) {
+    if (auto slot = keys.keys.find(entry.key); slot != keys.keys.end()) {
+      field_index = slot->second.field;
+      element = slot->second.element;
+    } else if (!FindField(layout, entry.key, &field_index, &element)) {
       *error = Where(layout, block, file, entry.line) + ": no field \"" + entry.key + "\" in this table";
       return false;
     }
-    values[{field_index, element}] = &entry;
+    values.push_back({field_index, element, &entry});
   }
   // In layout order, so that an additional field's type is known before its
-  // value.
-  for (const auto& [position, entry] : values) {
-    const FieldLayout& field = layout.fields[position.first];
+  // value; of two keys naming one element ("price.1", "price.01") the later
+  // holds.
+  std::stable_sort(values.begin(), values.end(), [](const Given& a, const Given& b) {
+    return a.field != b.field ? a.field < b.field : a.element < b.element;
+  });
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const Given& value = values[i];
+    if (i + 1 < values.size() && values[i + 1].field == value.field && values[i + 1].element == value.element) {
+      continue;
+    }
+    const FieldLayout& field = layout.fields[value.field];
     std::string problem;
-    if (!PackField(field, position.second, entry->value, record->bytes.data(), &problem)) {
-      *error = Where(layout, block, file, entry->line) + ": field \"" + entry->key + "\": " + problem;
+    if (!PackField(field, value.element, value.entry->value, record->bytes.data(), &problem)) {
+      *error = Where(layout, block, file, value.entry->line) + ": field \"" + value.entry->key + "\": " + problem;
       return false;
     }
   }
-  auto given = [&](const char* key) { return seen.count(key) != 0; };
+  auto given = [&](const char* key) {
+    return std::any_of(block.entries.begin(), block.entries.end(),
+                       [key](const Entry& entry) { return entry.key == key; });
+  };
   if (layout.number == kCustomerTable && !given("kind")) {
     WriteAt<std::int16_t>(record->bytes, offsets::kCustomerKind, kCustomerBuyer);
   }
@@ -171,7 +208,9 @@ bool PackRecord(const TableLayout& layout, const Block& block, const std::string
 }
 
 std::unique_ptr<Store> Store::Load(const std::string& directory, std::string* error) {
-  std::vector<std::pair<std::string, std::string>> files;
+  auto store = std::unique_ptr<Store>(new Store);
+  store->directory_ = directory;
+  store->MakeTables();
   std::error_code code;
   if (fs::is_directory(directory, code)) {
     std::vector<std::string> names = {kWarehousesFile, kGroupsFile, kDictionariesFile};
@@ -179,175 +218,183 @@ std::unique_ptr<Store> Store::Load(const std::string& directory, std::string* er
     for (const std::string& name : names) {
       fs::path path = fs::path(directory) / name;
       if (!fs::exists(path, code)) continue;
-      std::string text;
-      if (!ReadFile(path, &text)) {
-        *error = "cannot read " + path.string();
-        return nullptr;
-      }
-      files.emplace_back(name, std::move(text));
+      const std::string file = (fs::path(directory) / name).generic_string();
+      BlockSource blocks = [&](const std::function<bool(Block&)>& take, std::string* failure) {
+        return ParseFileBlocks(path.string(), file, take, failure);
+      };
+      if (!store->LoadFile(name, blocks, error)) return nullptr;
     }
   }
-  return FromTexts(files, directory, error);
+  store->Complete();
+  return store;
+}
+
+void Store::MakeTables() {
+  for (const TableLayout& layout : TableLayouts()) {
+    Table table;
+    table.layout = &layout;
+    tables_.push_back(std::move(table));
+  }
 }
 
 std::unique_ptr<Store> Store::FromTexts(const std::vector<std::pair<std::string, std::string>>& files,
                                         const std::string& directory, std::string* error) {
   auto store = std::unique_ptr<Store>(new Store);
   store->directory_ = directory;
-  for (const TableLayout& layout : TableLayouts()) {
-    Table table;
-    table.layout = &layout;
-    store->tables_.push_back(std::move(table));
-  }
+  store->MakeTables();
   for (const auto& [name, text] : files) {
-    if (!store->LoadFile(name, text, error)) return nullptr;
+    const std::string file = (fs::path(directory) / name).generic_string();
+    BlockSource blocks = [&](const std::function<bool(Block&)>& take, std::string* failure) {
+      return ParseBlocks(text, file, take, failure);
+    };
+    if (!store->LoadFile(name, blocks, error)) return nullptr;
   }
   store->Complete();
   return store;
 }
 
-bool Store::LoadFile(const std::string& name, const std::string& text, std::string* error) {
+bool Store::LoadFile(const std::string& name, const BlockSource& blocks, std::string* error) {
   std::string file = (fs::path(directory_) / name).generic_string();
-  if (name == kWarehousesFile) return LoadWarehouses(file, text, error);
-  if (name == kGroupsFile) return LoadGroups(file, text, error);
-  if (name == kDictionariesFile) return LoadDictionaries(file, text, error);
+  if (name == kWarehousesFile) return LoadWarehouses(file, blocks, error);
+  if (name == kGroupsFile) return LoadGroups(file, blocks, error);
+  if (name == kDictionariesFile) return LoadDictionaries(file, blocks, error);
   for (Table& table : tables_) {
-    if (name == table.layout->file) return LoadTable(table, file, text, error);
+    if (name == table.layout->file) return LoadTable(table, file, blocks, error);
   }
   *error = file + ": not a store file (see docs/store.md)";
   return false;
 }
 
-bool Store::LoadTable(Table& table, const std::string& file, const std::string& text, std::string* error) {
-  std::vector<Block> blocks;
-  if (!ParseBlocks(text, file, &blocks, error)) return false;
+bool Store::LoadTable(Table& table, const std::string& file, const BlockSource& blocks, std::string* error) {
   table.present = true;
   const TableLayout& layout = *table.layout;
-  for (const Block& block : blocks) {
-    if (block.section != layout.section || !block.argument.empty()) {
-      *error = file + ":" + std::to_string(block.line) + ": " + layout.name + " are [" + layout.section +
-               "] records, not [" + block.section + (block.argument.empty() ? "" : " " + block.argument) + "]";
-      return false;
-    }
-    StoredRecord record;
-    if (!PackRecord(layout, block, file, &record, error)) return false;
-    bool numbered = std::any_of(block.entries.begin(), block.entries.end(),
-                                [](const Entry& entry) { return entry.key == "number"; });
-    // A product without a number gets the next free one of its warehouse.
-    if (layout.number == kProductTable && !numbered) unnumbered_.push_back(table.records.size());
-    table.records.push_back(std::move(record));
-  }
-  return true;
+  return blocks(
+      [&](const Block& block) {
+        if (block.section != layout.section || !block.argument.empty()) {
+          *error = file + ":" + std::to_string(block.line) + ": " + layout.name + " are [" + layout.section +
+                   "] records, not [" + block.section + (block.argument.empty() ? "" : " " + block.argument) + "]";
+          return false;
+        }
+        StoredRecord record;
+        if (!PackRecord(layout, block, file, &record, error)) return false;
+        bool numbered = std::any_of(block.entries.begin(), block.entries.end(),
+                                    [](const Entry& entry) { return entry.key == "number"; });
+        // A product without a number gets the next free one of its warehouse.
+        if (layout.number == kProductTable && !numbered) unnumbered_.push_back(table.records.size());
+        table.records.push_back(std::move(record));
+        return true;
+      },
+      error);
 }
 
-bool Store::LoadWarehouses(const std::string& file, const std::string& text, std::string* error) {
-  std::vector<Block> blocks;
-  if (!ParseBlocks(text, file, &blocks, error)) return false;
-  for (const Block& block : blocks) {
-    std::string where = file + ":" + std::to_string(block.line) + ": warehouse";
-    if (block.section != "warehouse") {
-      *error = where + "s are [warehouse] records";
-      return false;
-    }
-    Warehouse warehouse{-1, ""};
-    for (const Entry& entry : block.entries) {
-      long long number = 0;
-      if (entry.key == "number" && ParseNumber(entry.value, 0, 32767, &number)) {
-        warehouse.number = static_cast<int>(number);
-      } else if (entry.key == "name") {
-        if (!HostName(entry.value, kWarehouseNameLimit, where + ", field \"name\"", &warehouse.name, error)) {
+bool Store::LoadWarehouses(const std::string& file, const BlockSource& blocks, std::string* error) {
+  return blocks(
+      [&](const Block& block) {
+        std::string where = file + ":" + std::to_string(block.line) + ": warehouse";
+        if (block.section != "warehouse") {
+          *error = where + "s are [warehouse] records";
           return false;
         }
-      } else {
-        *error = file + ":" + std::to_string(entry.line) + ": warehouse: \"" + entry.key + " = " + entry.value +
-                 "\" is neither a number from 0 to 32767 nor a name";
-        return false;
-      }
-    }
-    if (warehouse.number < 0) {
-      *error = where + " without a number";
-      return false;
-    }
-    warehouses_.push_back(warehouse);
-  }
-  return true;
+        Warehouse warehouse{-1, ""};
+        for (const Entry& entry : block.entries) {
+          long long number = 0;
+          if (entry.key == "number" && ParseNumber(entry.value, 0, 32767, &number)) {
+            warehouse.number = static_cast<int>(number);
+          } else if (entry.key == "name") {
+            if (!HostName(entry.value, kWarehouseNameLimit, where + ", field \"name\"", &warehouse.name, error)) {
+              return false;
+            }
+          } else {
+            *error = file + ":" + std::to_string(entry.line) + ": warehouse: \"" + entry.key + " = " + entry.value +
+                     "\" is neither a number from 0 to 32767 nor a name";
+            return false;
+          }
+        }
+        if (warehouse.number < 0) {
+          *error = where + " without a number";
+          return false;
+        }
+        warehouses_.push_back(warehouse);
+        return true;
+      },
+      error);
 }
 
-bool Store::LoadGroups(const std::string& file, const std::string& text, std::string* error) {
-  std::vector<Block> blocks;
-  if (!ParseBlocks(text, file, &blocks, error)) return false;
-  for (const Block& block : blocks) {
-    std::string where = file + ":" + std::to_string(block.line) + ": product groups, group";
-    if (block.section != "group") {
-      *error = where + ": groups are [group] records";
-      return false;
-    }
-    Group group{-1, ""};
-    for (const Entry& entry : block.entries) {
-      long long number = 0;
-      if (entry.key == "number" && ParseNumber(entry.value, 1, 32767, &number)) {
-        group.number = static_cast<int>(number);
-      } else if (entry.key == "name") {
-        if (!HostName(entry.value, kGroupNameLimit, where + " " + std::to_string(group.number) + ", field \"name\"",
-                      &group.name, error)) {
+bool Store::LoadGroups(const std::string& file, const BlockSource& blocks, std::string* error) {
+  return blocks(
+      [&](const Block& block) {
+        std::string where = file + ":" + std::to_string(block.line) + ": product groups, group";
+        if (block.section != "group") {
+          *error = where + ": groups are [group] records";
           return false;
         }
-      } else {
-        *error = file + ":" + std::to_string(entry.line) + ": group: \"" + entry.key + " = " + entry.value +
-                 "\" is neither a number from 1 to 32767 nor a name";
-        return false;
-      }
-    }
-    if (group.number < 0) {
-      *error = where + " without a number";
-      return false;
-    }
-    groups_.push_back(group);
-  }
-  return true;
+        Group group{-1, ""};
+        for (const Entry& entry : block.entries) {
+          long long number = 0;
+          if (entry.key == "number" && ParseNumber(entry.value, 1, 32767, &number)) {
+            group.number = static_cast<int>(number);
+          } else if (entry.key == "name") {
+            if (!HostName(entry.value, kGroupNameLimit, where + " " + std::to_string(group.number) + ", field \"name\"",
+                          &group.name, error)) {
+              return false;
+            }
+          } else {
+            *error = file + ":" + std::to_string(entry.line) + ": group: \"" + entry.key + " = " + entry.value +
+                     "\" is neither a number from 1 to 32767 nor a name";
+            return false;
+          }
+        }
+        if (group.number < 0) {
+          *error = where + " without a number";
+          return false;
+        }
+        groups_.push_back(group);
+        return true;
+      },
+      error);
 }
 
-bool Store::LoadDictionaries(const std::string& file, const std::string& text, std::string* error) {
-  std::vector<Block> blocks;
-  if (!ParseBlocks(text, file, &blocks, error)) return false;
-  for (const Block& block : blocks) {
-    std::string where = file + ":" + std::to_string(block.line);
-    std::size_t blank = block.argument.find(' ');
-    long long number = 0;
-    if (block.section != "dictionary" || !ParseNumber(block.argument.substr(0, blank), 1, 32767, &number)) {
-      *error = where + ": dictionaries are [dictionary NUMBER name] records";
-      return false;
-    }
-    Dictionary dictionary;
-    dictionary.number = static_cast<int>(number);
-    dictionary.text_keys = number == kDictionaryTextKeys;
-    if (blank != std::string::npos) dictionary.name = block.argument.substr(blank + 1);
-    for (const Entry& entry : block.entries) {
-      std::string label = file + ":" + std::to_string(entry.line) + ": dictionary " + std::to_string(number) +
-                          ", entry \"" + entry.key + "\"";
-      std::string key;
-      if (dictionary.text_keys) {
-        std::string problem;
-        if (!ToHostText(entry.key, &key, &problem) || key.size() > 4) {
-          *error = label + ": the keys of this dictionary are texts of up to 4 characters";
+bool Store::LoadDictionaries(const std::string& file, const BlockSource& blocks, std::string* error) {
+  return blocks(
+      [&](const Block& block) {
+        std::string where = file + ":" + std::to_string(block.line);
+        std::size_t blank = block.argument.find(' ');
+        long long number = 0;
+        if (block.section != "dictionary" || !ParseNumber(block.argument.substr(0, blank), 1, 32767, &number)) {
+          *error = where + ": dictionaries are [dictionary NUMBER name] records";
           return false;
         }
-      } else {
-        long long value = 0;
-        if (!ParseNumber(entry.key, -32768, 32767, &value)) {
-          *error = label + ": the keys of this dictionary are numbers from -32768 to 32767";
-          return false;
+        Dictionary dictionary;
+        dictionary.number = static_cast<int>(number);
+        dictionary.text_keys = number == kDictionaryTextKeys;
+        if (blank != std::string::npos) dictionary.name = block.argument.substr(blank + 1);
+        for (const Entry& entry : block.entries) {
+          std::string label = file + ":" + std::to_string(entry.line) + ": dictionary " + std::to_string(number) +
+                              ", entry \"" + entry.key + "\"";
+          std::string key;
+          if (dictionary.text_keys) {
+            std::string problem;
+            if (!ToHostText(entry.key, &key, &problem) || key.size() > 4) {
+              *error = label + ": the keys of this dictionary are texts of up to 4 characters";
+              return false;
+            }
+          } else {
+            long long value = 0;
+            if (!ParseNumber(entry.key, -32768, 32767, &value)) {
+              *error = label + ": the keys of this dictionary are numbers from -32768 to 32767";
+              return false;
+            }
+            std::int16_t short_key = static_cast<std::int16_t>(value);
+            key.assign(reinterpret_cast<const char*>(&short_key), sizeof short_key);
+          }
+          std::string host;
+          if (!HostName(entry.value, kDictionaryTextLimit, label, &host, error)) return false;
+          dictionary.entries.emplace_back(std::move(key), std::move(host));
         }
-        std::int16_t short_key = static_cast<std::int16_t>(value);
-        key.assign(reinterpret_cast<const char*>(&short_key), sizeof short_key);
-      }
-      std::string host;
-      if (!HostName(entry.value, kDictionaryTextLimit, label, &host, error)) return false;
-      dictionary.entries.emplace_back(std::move(key), std::move(host));
-    }
-    dictionaries_.push_back(std::move(dictionary));
-  }
-  return true;
+        dictionaries_.push_back(std::move(dictionary));
+        return true;
+      },
+      error);
 }
 
 void Store::Complete() {
@@ -393,12 +440,34 @@ void Store::Complete() {
 
 Table* Store::table(int number) {
   for (Table& table : tables_) {
+    if (table.layout->number == number) {
+      ++table.version;
+      return &table;
+    }
+  }
+  return nullptr;
+}
+
+const Table* Store::table(int number) const {
+  for (const Table& table : tables_) {
     if (table.layout->number == number) return &table;
   }
   return nullptr;
 }
 
-const Table* Store::table(int number) const { return const_cast<Store*>(this)->table(number); }
+std::int64_t Store::FindFirst(int number, const char* name, RecordKey key_of, std::string_view key) const {
+  const Table* found = table(number);
+  if (!found) return -1;
+  Lookup& lookup = lookups_[{number, name}];
+  if (lookup.version != found->version || lookup.records != found->records.size() || lookup.first.empty()) {
+    lookup.first.clear();
+    for (std::size_t i = 0; i < found->records.size(); ++i) lookup.first.try_emplace(key_of(found->records[i]), i);
+    lookup.version = found->version;
+    lookup.records = found->records.size();
+  }
+  auto at = lookup.first.find(std::string(key));
+  return at == lookup.first.end() ? -1 : static_cast<std::int64_t>(at->second);
+}
 
 bool Store::HasWarehouse(int number) const {
   for (const Warehouse& warehouse : warehouses_) {

@@ -9,14 +9,20 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "devhost/core/store/layouts.h"
 
 namespace devhost::store {
+
+struct Block;
 
 inline constexpr const char* kStoreDirectoryName = "store";
 inline constexpr const char* kCardDirectoryName = "cards";
@@ -33,7 +39,13 @@ struct Table {
   // False when the store has no file for the table: its scans do not start.
   bool present = false;
   std::vector<StoredRecord> records;
+  // Counts the times the table was handed out for change (Store::table
+  // without const), so that the look-up indexes know when to be made anew.
+  std::uint64_t version = 0;
 };
+
+// The key a look-up index files a record under.
+using RecordKey = std::string (*)(const StoredRecord& record);
 
 // A dictionary: texts by key. Keys are 16-bit numbers, except in dictionary
 // 123 (conversion units), whose keys are texts of up to 4 characters.
@@ -76,9 +88,16 @@ class Store {
 
   const std::string& directory() const { return directory_; }
 
-  // Null for a table the store does not keep.
+  // Null for a table the store does not keep. The table handed out for
+  // change counts as changed; readers use the const form.
   Table* table(int number);
   const Table* table(int number) const;
+
+  // The position of the first record of table `number` whose key (key_of)
+  // is `key`, or -1 (also for a table the store does not keep). The index
+  // behind it is made on the first look-up under `name` and made anew once
+  // the table has changed.
+  std::int64_t FindFirst(int number, const char* name, RecordKey key_of, std::string_view key) const;
 
   const std::vector<Warehouse>& warehouses() const { return warehouses_; }
   // A warehouse has data when it is listed in warehouses.txt or holds a
@@ -106,11 +125,15 @@ class Store {
   std::string CardFilePath(int warehouse, int product, const std::string& prefix, const std::string& extension) const;
 
  private:
-  bool LoadFile(const std::string& name, const std::string& text, std::string* error);
-  bool LoadTable(Table& table, const std::string& file, const std::string& text, std::string* error);
-  bool LoadDictionaries(const std::string& file, const std::string& text, std::string* error);
-  bool LoadGroups(const std::string& file, const std::string& text, std::string* error);
-  bool LoadWarehouses(const std::string& file, const std::string& text, std::string* error);
+  // Hands every block of one file to the taker (from a file text or from
+  // the file itself, a part at a time).
+  using BlockSource = std::function<bool(const std::function<bool(Block&)>& take, std::string* error)>;
+  bool LoadFile(const std::string& name, const BlockSource& blocks, std::string* error);
+  bool LoadTable(Table& table, const std::string& file, const BlockSource& blocks, std::string* error);
+  bool LoadDictionaries(const std::string& file, const BlockSource& blocks, std::string* error);
+  bool LoadGroups(const std::string& file, const BlockSource& blocks, std::string* error);
+  bool LoadWarehouses(const std::string& file, const BlockSource& blocks, std::string* error);
+  void MakeTables();
   void Complete();
 
   std::string directory_;
@@ -119,6 +142,13 @@ class Store {
   std::vector<Dictionary> dictionaries_;
   std::vector<Group> groups_;
   std::vector<std::size_t> unnumbered_;  // products to number when loaded
+
+  struct Lookup {
+    std::uint64_t version = 0;
+    std::size_t records = 0;
+    std::unordered_map<std::string, std::size_t> first;
+  };
+  mutable std::map<std::pair<int, std::string>, Lookup> lookups_;
 };
 
 // The file text of a table's records (what SaveTable writes).
@@ -126,7 +156,6 @@ std::string FormatTable(const Table& table);
 
 // Packs one record from "key = value" entries; used by the loader and by the
 // stock card reader. `label` names the record in messages.
-struct Block;
 bool PackRecord(const TableLayout& layout, const Block& block, const std::string& file, StoredRecord* record,
                 std::string* error);
 

@@ -76,49 +76,109 @@ bool ParseQuoted(std::string_view text, std::string* value, std::string* problem
 
 }  // namespace
 
-bool ParseBlocks(std::string_view text, const std::string& file, std::vector<Block>* blocks, std::string* error) {
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  int line_number = 0;
-  auto fail = [&](const std::string& what) {
-    *error = file + ":" + std::to_string(line_number) + ": " + what;
-    return false;
-  };
+BlockParser::BlockParser(const std::string& file, BlockTaker take, std::string* error)
+    : file_(file), take_(std::move(take)), error_(error) {}
+
+bool BlockParser::Fail(const std::string& what) {
+  *error_ = file_ + ":" + std::to_string(line_number_) + ": " + what;
+  return false;
+}
+
+bool BlockParser::Hand() {
+  if (!open_) return true;
+  open_ = false;
+  return take_(block_);
+}
+
+bool BlockParser::Line(std::string_view line) {
+  if (++line_number_ == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+  std::string_view trimmed = Trim(line);
+  if (trimmed.empty() || trimmed.front() == '#') return true;
+  if (trimmed.front() == '[') {
+    if (trimmed.back() != ']') return Fail("a section header ends with ']'");
+    std::string_view inside = Trim(trimmed.substr(1, trimmed.size() - 2));
+    std::size_t blank = inside.find_first_of(" \t");
+    if (inside.substr(0, blank).empty()) return Fail("a section header names its section: [product]");
+    if (!Hand()) return false;
+    block_.section.assign(inside.substr(0, blank));
+    block_.argument.clear();
+    if (blank != std::string_view::npos) block_.argument.assign(Trim(inside.substr(blank)));
+    block_.line = line_number_;
+    block_.entries.clear();
+    open_ = true;
+    return true;
+  }
+  std::size_t equals = trimmed.find('=');
+  if (equals == std::string_view::npos) return Fail("expected \"key = value\", a [section] or a # comment");
+  if (!open_) return Fail("\"key = value\" before the first [section]");
+  Entry entry;
+  entry.key = std::string(Trim(trimmed.substr(0, equals)));
+  entry.line = line_number_;
+  if (entry.key.empty()) return Fail("a key is missing before '='");
+  std::string_view value = Trim(trimmed.substr(equals + 1));
+  if (!value.empty() && value.front() == '"') {
+    std::string problem;
+    if (!ParseQuoted(value, &entry.value, &problem)) return Fail(problem);
+  } else {
+    entry.value = std::string(value);
+  }
+  block_.entries.push_back(std::move(entry));
+  return true;
+}
+
+bool BlockParser::Finish() { return Hand(); }
+
+bool ParseBlocks(std::string_view text, const std::string& file, const BlockTaker& take, std::string* error) {
+  BlockParser parser(file, take, error);
   while (!text.empty()) {
     std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
+    if (!parser.Line(text.substr(0, end))) return false;
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    ++line_number;
-    std::string_view trimmed = Trim(line);
-    if (trimmed.empty() || trimmed.front() == '#') continue;
-    if (trimmed.front() == '[') {
-      if (trimmed.back() != ']') return fail("a section header ends with ']'");
-      std::string_view inside = Trim(trimmed.substr(1, trimmed.size() - 2));
-      std::size_t blank = inside.find_first_of(" \t");
-      Block block;
-      block.section = std::string(inside.substr(0, blank));
-      if (blank != std::string_view::npos) block.argument = std::string(Trim(inside.substr(blank)));
-      if (block.section.empty()) return fail("a section header names its section: [product]");
-      block.line = line_number;
-      blocks->push_back(std::move(block));
-      continue;
-    }
-    std::size_t equals = trimmed.find('=');
-    if (equals == std::string_view::npos) return fail("expected \"key = value\", a [section] or a # comment");
-    if (blocks->empty()) return fail("\"key = value\" before the first [section]");
-    Entry entry;
-    entry.key = std::string(Trim(trimmed.substr(0, equals)));
-    entry.line = line_number;
-    if (entry.key.empty()) return fail("a key is missing before '='");
-    std::string_view value = Trim(trimmed.substr(equals + 1));
-    if (!value.empty() && value.front() == '"') {
-      std::string problem;
-      if (!ParseQuoted(value, &entry.value, &problem)) return fail(problem);
-    } else {
-      entry.value = std::string(value);
-    }
-    blocks->back().entries.push_back(std::move(entry));
   }
-  return true;
+  return parser.Finish();
+}
+
+bool ParseBlocks(std::string_view text, const std::string& file, std::vector<Block>* blocks, std::string* error) {
+  return ParseBlocks(
+      text, file,
+      [blocks](Block& block) {
+        blocks->push_back(std::move(block));
+        return true;
+      },
+      error);
+}
+
+bool ParseFileBlocks(const std::string& path, const std::string& file, const BlockTaker& take, std::string* error) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (in == nullptr) {
+    *error = "cannot read " + path;
+    return false;
+  }
+  BlockParser parser(file, take, error);
+  constexpr std::size_t kPart = 1 << 20;
+  std::string buffer;
+  std::vector<char> part(kPart);
+  bool ok = true;
+  for (;;) {
+    const std::size_t read = std::fread(part.data(), 1, part.size(), in);
+    if (read == 0) break;
+    buffer.append(part.data(), read);
+    std::string_view rest(buffer);
+    for (std::size_t end; ok && (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1)) {
+      ok = parser.Line(rest.substr(0, end));
+    }
+    if (!ok) break;
+    buffer.erase(0, buffer.size() - rest.size());
+  }
+  const bool failed = std::ferror(in) != 0;
+  std::fclose(in);
+  if (!ok) return false;
+  if (failed) {
+    *error = "cannot read " + path;
+    return false;
+  }
+  if (!buffer.empty() && !parser.Line(buffer)) return false;
+  return parser.Finish();
 }
 
 std::string FormatValue(std::string_view value) {

@@ -12,6 +12,7 @@
 // characters). Files are UTF-8; a byte order mark is skipped.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,37 @@ struct Block {
 // Parses a whole file. On a line that is none of the forms above: false,
 // with "<file>:<line>: <what>" in `error`.
 bool ParseBlocks(std::string_view text, const std::string& file, std::vector<Block>* blocks, std::string* error);
+
+// Takes each block as soon as its last line is read, so that a file's blocks
+// are never all held at once. False from `take` (which then sets the error)
+// stops the parse.
+using BlockTaker = std::function<bool(Block& block)>;
+
+// Line by line: Line() for each line (without its line feed), then Finish().
+// Both return false at the first problem, the error set.
+class BlockParser {
+ public:
+  BlockParser(const std::string& file, BlockTaker take, std::string* error);
+  bool Line(std::string_view line);
+  bool Finish();
+
+ private:
+  bool Fail(const std::string& what);
+  bool Hand();
+
+  const std::string& file_;
+  BlockTaker take_;
+  std::string* error_;
+  int line_number_ = 0;
+  bool open_ = false;  // a block is being read
+  Block block_;
+};
+
+bool ParseBlocks(std::string_view text, const std::string& file, const BlockTaker& take, std::string* error);
+
+// The same, reading the file at `path` a part at a time. False when it
+// cannot be read ("cannot read <path>").
+bool ParseFileBlocks(const std::string& path, const std::string& file, const BlockTaker& take, std::string* error);
 
 // One "key = value" line, the value quoted when it has to be.
 std::string FormatEntry(std::string_view key, std::string_view value);
