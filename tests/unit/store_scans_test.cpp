@@ -284,7 +284,8 @@ TEST_F(StoreScans, ExtraFieldsByName) {
   Use({{"extra_fields.txt",
         "[field]\nowner_number = 7\nowner_sub = 1\nname = foto\ndata_type = grafika\nvalue = obrazki/a.jpg\n"
         "[field]\nowner_number = 7\nowner_sub = 1\nname = foto1\ndata_type = plik\nvalue = b.jpg\n"
-        "[field]\nowner_table = customer\nowner_number = 7\nowner_sub = 1\nname = foto\nvalue = klient\n"}});
+        "[field]\nowner_table = customer\nowner_number = 7\nowner_sub = 1\nname = foto\nvalue = klient\n"
+        "[field]\nowner_number = 7\nowner_sub = 1\nname = foto\nvalue = drugie.jpg\n"}});
   unsigned char record[2048];
   std::memset(record, 0xAA, sizeof record);
   EXPECT_EQ(host::GetExtraField(0, 7, 1, 433, "foto1", record, 0), 1);
@@ -302,6 +303,13 @@ TEST_F(StoreScans, ExtraFieldsByName) {
   for (const Missing& m : missing) {
     EXPECT_LT(host::GetExtraField(0, m.number, m.sub, m.table, m.name, record, 0), 0) << m.name << " " << m.number;
   }
+  // A field the host adds later is found as well (the look-up is not stale).
+  devhost::store::Table* fields = devhost::store::ActiveStore()->table(227);
+  devhost::store::StoredRecord added = fields->records[0];
+  added.bytes[0] = 8;  // owner number 8
+  fields->records.push_back(added);
+  EXPECT_EQ(host::GetExtraField(0, 8, 1, 433, "foto", record, 0), 4);
+  EXPECT_EQ(host::GetExtraField(0, 7, 1, 433, "foto", record, 0), 0) << "the first of a name wins";
 }
 
 TEST_F(StoreScans, GroupNamesArray) {
