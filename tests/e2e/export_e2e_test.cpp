@@ -971,9 +971,12 @@ TEST_P(AllocationLoop, NoFailedAllocationSendsABrokenDocument) {
   const long total = clean.count("allocations") ? clean.at("allocations") : 0;
   ASSERT_GT(total, 0);
   EXPECT_EQ(clean.at("open-files"), 0);
+  EXPECT_EQ(clean.at("live-blocks"), 0);
 
   std::size_t script_calls = 1;
-  for (long failing : AllocationsToFail(total)) {
+  const std::vector<long> to_fail = AllocationsToFail(total);
+  std::printf("profile %d: %ld allocations, %zu of them failed in turn\n", profile, total, to_fail.size());
+  for (long failing : to_fail) {
     SCOPED_TRACE("profile " + std::to_string(profile) + ", allocation " + std::to_string(failing) + " of " +
                  std::to_string(total));
     fs::remove(received);
@@ -991,7 +994,7 @@ TEST_P(AllocationLoop, NoFailedAllocationSendsABrokenDocument) {
       ExpectBoxesClosed(calls);
       const std::map<std::string, long> left = ReadAllocationReport(report);
       EXPECT_EQ(left.at("open-files"), 0);
-      EXPECT_LE(left.at("live-blocks"), clean.at("live-blocks"));
+      EXPECT_EQ(left.at("live-blocks"), 0);
     }
     const bool script_called = Has(outline, "open Uwaga: Pobieranie odpowiedzi z serwera");
     if (fs::exists(received)) {
