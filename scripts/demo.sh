@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# The demo: the catalogue of the demo store reaches the reference shop.
+# The demo: the catalogue of the demo store reaches the reference shop, then a
+# stock and price change follows it.
 #
 #   scripts/demo.sh          sets up a fresh Debian 12 machine (as root), builds,
 #                            creates the demo installation, starts the reference
 #                            shop on free loopback ports, points the installation
 #                            at it and runs the export action ("Eksport danych na
-#                            WWW") without questions, then shows what the shop holds
+#                            WWW") without questions, then shows what the shop holds;
+#                            then sells 3 of one product and changes its price in
+#                            the store files, runs the update action ("Aktualizacja
+#                            danych na WWW") and shows the product in the shop
+#                            before and after
 #   scripts/demo.sh --menu   the same installation and shop (kept from the last run),
 #                            with the plug-in's menu for you to use
 #
@@ -57,7 +62,22 @@ else
 fi
 echo
 /usr/bin/python3 scripts/shop_summary.py "$shop"
+
+if [[ $mode == export ]]; then
+  # A sale in the host: 3 of KAW-001 (warehouse 0, number 1) sold, and a new price.
+  echo
+  echo "In the host: 3 x KAW-001 sold, its price now 72.00 net, 88.56 gross (store/products.txt)."
+  echo "The product in the shop before the update:"
+  /usr/bin/python3 scripts/shop_summary.py "$shop" --product 0000001
+  /usr/bin/python3 scripts/demo_sale.py "$demo/store" 0 1 3 72.00 88.56
+  echo
+  # Hot key A, then q.
+  printf 'A\nq\n' | "$bin/devhost" --root "$demo" --pause-scale "$pause_scale" menu
+  echo
+  echo "The product in the shop after the update:"
+  /usr/bin/python3 scripts/shop_summary.py "$shop" --product 0000001
+fi
 echo
-echo "The document the plug-in wrote: $demo/data.xml; the image report: $demo/raport.txt"
+echo "The documents the plug-in wrote: $demo/data.xml and $demo/upd.xml; the image report: $demo/raport.txt"
 echo "To use the menu yourself against the same shop (restarted on new ports), run:"
 echo "  scripts/demo.sh --menu"

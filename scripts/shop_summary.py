@@ -1,7 +1,9 @@
 """A short summary of what the reference shop holds, for the demo.
 
 Usage: /usr/bin/python3 scripts/shop_summary.py DATA_DIR
-(reads `refshop show --json`; run it from the repository root).
+       /usr/bin/python3 scripts/shop_summary.py DATA_DIR --product ID
+(reads `refshop show --json`; run it from the repository root). With --product,
+one line: that product's stock and level 1 prices ("cena", "cena1b").
 """
 
 import json
@@ -9,12 +11,28 @@ import subprocess
 import sys
 
 
-def main():
-    data = sys.argv[1]
+def shop_of(data):
     shown = subprocess.run(
         ["refshop/bin/refshop", "show", "--data", data, "--json"],
         check=True, capture_output=True, text=True).stdout
-    shop = json.loads(shown)
+    return json.loads(shown)
+
+
+def product_line(shop, pid):
+    product = next((p for p in shop["products"] if p["id"] == pid), None)
+    if product is None:
+        return "  %s: not in the shop" % pid
+    price = next((p for p in shop["prices"] if p["product"] == pid and p["level"] == 1), {})
+    return "  %s  %s  stock %s  cena %s  cena1b %s" % (
+        pid, product["symbol"], product["stock"], price.get("net"), price.get("gross"))
+
+
+def main():
+    data = sys.argv[1]
+    shop = shop_of(data)
+    if sys.argv[2:3] == ["--product"]:
+        print(product_line(shop, sys.argv[3]))
+        return
 
     print("What the shop received and holds now (refshop show --data %s):" % data)
     for entry in shop["imports"]:

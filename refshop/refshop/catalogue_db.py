@@ -18,15 +18,7 @@ CUSTOMER_COLUMNS = (
     "surname", "email", "phone", "info3", "price_level", "term", "discount",
     "balance_limit", "quantity1", "payer", "payment",
 )
-# Attributes of the update form that change a product the shop holds.
-UPDATE_COLUMNS = (
-    "symbol", "index_code", "warehouse", "group_id", "category", "vat", "stock", "unit",
-    "key", "expiry", "min_stock", "pack_quantity", "mass", "changed", "producer",
-    "short_name",
-)
-
-
-def _column_values(record, columns):
+def column_values(record, columns):
     renamed = dict(record, group_id=record.get("group"))
     return [renamed.get(c) for c in columns]
 
@@ -34,7 +26,7 @@ def _column_values(record, columns):
 def _upsert(db, table, columns, record):
     """Insert or update the row of record["id"]; the shop number stays, a new row gets
     the next one."""
-    values = _column_values(record, columns)
+    values = column_values(record, columns)
     assignments = ", ".join("%s = excluded.%s" % (c, c) for c in columns + ("attributes",))
     db.execute(
         "INSERT INTO %s (id, shop_number, %s, attributes) VALUES "
@@ -81,8 +73,8 @@ def _keep_only(db, table, ids, kind):
         db.execute("DELETE FROM %s WHERE id = ?" % table, (rid,))
         db.execute("DELETE FROM extra_fields WHERE owner_kind = ? AND owner = ?", (kind, rid))
         if kind == "product":
-            db.execute("DELETE FROM prices WHERE product = ?", (rid,))
-            db.execute("DELETE FROM photos WHERE product = ?", (rid,))
+            for table in ("prices", "photos", "unit_prices", "units"):
+                db.execute("DELETE FROM %s WHERE product = ?" % table, (rid,))
 
 
 def replace_promotions(db, promotions):
@@ -143,27 +135,3 @@ def store_catalogue(db, found):
         _keep_only(db, "products", {p["id"] for p in found["produkty"]}, "product")
     if "CennikiPromocyjne" in found:
         replace_promotions(db, found["CennikiPromocyjne"])
-
-
-def apply_updates(db, found):
-    """Change the products the shop holds from "upd.xml"; (updated, unknown) counts."""
-    updated = unknown = 0
-    for product in found["produkty"]:
-        if db.execute("SELECT 1 FROM products WHERE id = ?", (product["id"],)).fetchone() is None:
-            unknown += 1
-            continue
-        values = dict(zip(UPDATE_COLUMNS, _column_values(product, UPDATE_COLUMNS)))
-        changes = {c: v for c, v in values.items() if v is not None}
-        if changes:
-            db.execute("UPDATE products SET %s WHERE id = ?"
-                       % ", ".join("%s = ?" % c for c in changes),
-                       list(changes.values()) + [product["id"]])
-        for level, (net, gross) in product["prices"].items():
-            db.execute("INSERT INTO prices (product, level, net, gross) VALUES (?, ?, ?, ?) "
-                       "ON CONFLICT (product, level) DO UPDATE SET "
-                       "net = COALESCE(excluded.net, net), gross = COALESCE(excluded.gross, gross)",
-                       (product["id"], level, net, gross))
-        updated += 1
-    if "CennikiPromocyjne" in found:
-        replace_promotions(db, found["CennikiPromocyjne"])
-    return updated, unknown

@@ -121,6 +121,21 @@ CREATE TABLE IF NOT EXISTS prices (
     gross REAL,
     PRIMARY KEY (product, level)
 );
+CREATE TABLE IF NOT EXISTS units (
+    product TEXT NOT NULL,       -- the id of the product the sale unit belongs to
+    symbol TEXT NOT NULL,        -- the unit's own symbol
+    original_symbol TEXT, multiplier REAL, stock REAL, unit TEXT, vat TEXT,
+    attributes TEXT NOT NULL,    -- JSON of every attribute as sent
+    PRIMARY KEY (product, symbol)
+);
+CREATE TABLE IF NOT EXISTS unit_prices (
+    product TEXT NOT NULL,
+    symbol TEXT NOT NULL,
+    level INTEGER NOT NULL,      -- 1 to 5
+    net REAL,
+    gross REAL,
+    PRIMARY KEY (product, symbol, level)
+);
 CREATE TABLE IF NOT EXISTS photos (
     product TEXT NOT NULL,
     position INTEGER NOT NULL,   -- 1 is the main photo
@@ -165,7 +180,7 @@ CREATE TABLE IF NOT EXISTS individual_prices (
 
 # Tables that a full catalogue replaces, children before parents.
 CATALOGUE_TABLES = (
-    "prices", "photos", "extra_fields", "promotions", "substitutes",
+    "unit_prices", "units", "prices", "photos", "extra_fields", "promotions", "substitutes",
     "size_values", "size_features", "categories", "groups", "products",
     "customers",
 )

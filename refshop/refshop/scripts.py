@@ -10,7 +10,7 @@ import json
 import os
 from dataclasses import dataclass
 
-from refshop import catalogue, catalogue_db, push, texts
+from refshop import catalogue, catalogue_db, push, texts, update
 from refshop.answer import Answer, ScriptError, ok
 from refshop.config import ShopConfig, ftp_path, local_path
 from refshop.documents import DocumentError, read_document
@@ -54,20 +54,6 @@ def import_catalogue(call):
     return ok(summary)
 
 
-def update_catalogue(call):
-    found = call.document("upd.xml", catalogue.UPDATE_SECTIONS)
-    with call.store.transaction() as db:
-        updated, unknown = catalogue_db.apply_updates(db, found)
-        parts = [texts.count_phrase(updated, "products")]
-        if unknown:
-            parts.append(texts.count_phrase(unknown, "unknown_products"))
-        if "CennikiPromocyjne" in found:
-            parts.append(texts.count_phrase(len(found["CennikiPromocyjne"]), "promotions"))
-        summary = texts.UPDATED.format(parts=", ".join(parts))
-        call.store.record_import(db, call.script, "upd.xml", summary)
-    return ok(summary)
-
-
 def _integer_param(name, value):
     try:
         return int(value)
@@ -101,7 +87,7 @@ def orders(call):
 
 SCRIPTS = {
     "/import.php": import_catalogue,
-    "/update.php": update_catalogue,
+    "/update.php": update.update_catalogue,
     "/edi_order.php": orders,
     "/change_status.php": change_status,
     "/add_product.php": push.add_product,

@@ -33,6 +33,12 @@ HELD = {
                 "vat, stock, unit, photo, description FROM products ORDER BY id",
     "prices": "SELECT product, level, net, gross FROM prices ORDER BY product, level",
     "photos": "SELECT product, position, file FROM photos ORDER BY product, position",
+    "units": "SELECT u.product, u.symbol, u.original_symbol, u.multiplier, u.stock, u.unit, "
+             "p.net, p.gross FROM units u LEFT JOIN unit_prices p "
+             "ON p.product = u.product AND p.symbol = u.symbol AND p.level = 1 "
+             "ORDER BY u.product, u.symbol",
+    "unit_prices": "SELECT product, symbol, level, net, gross FROM unit_prices "
+                   "ORDER BY product, symbol, level",
     "extra_fields": "SELECT owner_kind, owner, position, field_id, data_type, label, value "
                     "FROM extra_fields ORDER BY owner_kind, owner, position",
     "promotions": "SELECT product, symbol, date_from, date_to, net_before, gross_before, "
@@ -116,6 +122,8 @@ def report_text(data):
           "unit", "vat"]),
         ("Prices", "prices", ["product", "level", "net", "gross"]),
         ("Photos", "photos", ["product", "position", "file"]),
+        ("Sale units", "units",
+         ["product", "symbol", "original_symbol", "multiplier", "stock", "unit", "net", "gross"]),
         ("Additional fields", "extra_fields",
          ["owner_kind", "owner", "field_id", "data_type", "label", "value"]),
         ("Promotions", "promotions",

@@ -63,6 +63,7 @@ NOUNS = {
     "products": ("produkt", "produkty", "produktów"),
     "promotions": ("cena promocyjna", "ceny promocyjne", "cen promocyjnych"),
     "individual_prices": ("cena indywidualna", "ceny indywidualne", "cen indywidualnych"),
+    "units": ("jednostka sprzedaży", "jednostki sprzedaży", "jednostek sprzedaży"),
     "unknown_products": ("nieznany produkt", "nieznane produkty", "nieznanych produktów"),
 }
 

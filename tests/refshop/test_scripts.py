@@ -140,6 +140,44 @@ class Update(ShopTestCase):
                           if p["product"] == "0100042" and p["level"] == 1], [(11.0, 13.53)])
         self.assertEqual(len(held["promotions"]), 1)  # no promotion section: kept
 
+    def test_a_sale_unit_is_kept_apart_from_its_product(self):
+        shop = self.start()
+        shop.upload("data.xml", DATA)
+        shop.call("/import.php")
+        unit = ('<produkt id="0100042" symbol="KUB-01-Z6" indeks="" idmag="0" cena="60.00" '
+                'cena2="57.00" cena3="54.00" cena4="51.00" cena5="48.00" vat="23" dostepny="2.00" '
+                'grupa="1" nazwaGrupy="" jm="szt" kategoria="4000" klucz="K1" termin="" '
+                'cena1b="73.80" cena2b="70.11" cena3b="66.42" cena4b="62.73" cena5b="59.04" '
+                'mnoznik="6.00" symbol_oryg="KUB-01" ></produkt>\n')
+        stray = unit.replace('0100042', '0100077').replace('KUB-01-Z6', 'X-Z6')
+        document = fixture("upd.xml").replace(b"</produkty>", (unit + stray).encode() + b"</produkty>")
+        for _ in range(2):  # the same unit again replaces it
+            shop.upload("upd.xml", document)
+            self.assertEqual(shop.call("/update.php"),
+                             (200, "OK Zaktualizowano: 1 produkt, 1 jednostka sprzedaży, "
+                                   "2 nieznane produkty\n"))
+        held = shop.show()
+        self.assertEqual(held["units"], [{
+            "product": "0100042", "symbol": "KUB-01-Z6", "original_symbol": "KUB-01",
+            "multiplier": 6.0, "stock": 2.0, "unit": "szt", "net": 60.0, "gross": 73.8}])
+        self.assertEqual(len(held["unit_prices"]), 5)
+        cup = next(p for p in held["products"] if p["id"] == "0100042")
+        self.assertEqual((cup["symbol"], cup["stock"]), ("KUB-01", 5.0))
+        self.assertEqual([(p["net"], p["gross"]) for p in held["prices"]
+                          if p["product"] == "0100042" and p["level"] == 1], [(11.0, 13.53)])
+        self.assertIn("Sale units (1)", refshop("show", "--data", shop.data).stdout)
+
+    def test_a_malformed_update_is_refused_and_changes_nothing(self):
+        shop = self.start()
+        shop.upload("data.xml", DATA)
+        shop.call("/import.php")
+        before = shop.show()["products"]
+        shop.upload("upd.xml", fixture("upd.xml").replace(b"</produkty>", b"</produkt>"))
+        status, answer = shop.call("/update.php")
+        self.assertEqual(status, 200)
+        self.assertTrue(answer.startswith("ERR Błędny XML w pliku upd.xml: "), answer)
+        self.assertEqual(shop.show()["products"], before)
+
 
 class Push(ShopTestCase):
     def test_pushed_product_gets_the_shops_number_once(self):

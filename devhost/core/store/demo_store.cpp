@@ -736,7 +736,8 @@ first_day = 2024-03-01
 last_day = 2024-12-31
 )";
 
-constexpr const char* kUnits = R"(# Jednostki sprzedaży: zgrzewki i kartony towarów magazynu 0.
+constexpr const char* kUnits = R"(# Jednostki sprzedaży: zgrzewki i kartony towarów magazynu 0; jednostka
+# towaru magazynu 3 nie trafia do sklepu.
 [unit]
 symbol = KAW-002-Z6
 multiplier = 6
@@ -747,9 +748,15 @@ product_number = 2
 symbol = HER-001-K10
 multiplier = 10
 net_price = 175.00
-gross_price = 183.75
 product_warehouse = 0
 product_number = 3
+
+[unit]
+symbol = KAW-001-K6
+multiplier = 6
+gross_price = 499.00
+product_warehouse = 0
+product_number = 1
 
 [unit]
 symbol = KAW-002-H

@@ -1,7 +1,7 @@
 // The menu actions of the catalogue export: each takes no arguments, works
 // to its end and returns 0 to the host.
 //
-// ExportToWeb is export_action.cpp's; UpdateOnWeb does nothing yet.
+// ExportToWeb is export_action.cpp's, UpdateOnWeb update_action.cpp's.
 #pragma once
 
 #include <cstdint>

@@ -1,11 +1,11 @@
 // "data.xml" to one server set: upload, import script, answer, images.
 #include "catalog/actions/data_document_send.h"
 
-#include <cstdio>
 #include <optional>
 
 #include "catalog/actions/export_action_texts.h"
 #include "catalog/actions/export_tables.h"
+#include "catalog/actions/script_answer.h"
 #include "frame/host_api.h"
 #include "frame/installation_profile.h"
 #include "frame/status_box.h"
@@ -18,19 +18,11 @@ namespace {
 namespace texts = action_texts;
 
 constexpr std::uint32_t kBoxPauseMs = 200;
-// The boxes around the server's answer stay up longer.
-constexpr std::uint32_t kAnswerPauseMs = 1000;
 constexpr host::i32 kOkStyle = 1;
 constexpr host::i32 kImageQuestionStyle = 5;
 // The answer to the image question that leaves the images out.
 constexpr host::i32 kLeaveImagesOut = 0x5003;
 constexpr host::i32 kChangeDirOne = 1;
-
-// Read anew at every test: the host may change it while the action runs.
-bool Silent() {
-  const host::i32* flag = host::GetSilentFlag();
-  return flag != nullptr && *flag != 0;
-}
 
 bool AllowedInImageName(unsigned char byte) {
   if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9')) return true;
@@ -61,33 +53,11 @@ bool UploadDocument(transport::HostFtpUpload& upload, const config::ShopSettings
   return true;
 }
 
-// The import script of the set, and its answer shown to the user.
-void RunImportScript(const config::ShopSettings& settings, int server_set) {
-  std::optional<StatusBox> fetching(std::in_place, texts::kNotice.c_str(), texts::kFetchingAnswer.c_str());
-  platform::Pause(kAnswerPauseMs);
-  const char* script = config::ServerSetOf(settings, server_set).synchronize_path;
-  const bool answered = transport::CallShopScript(script, texts::kAnswerFile, settings, server_set) != 0;
-  fetching.reset();
-  if (!answered) return;
-  {
-    StatusBox converting(texts::kNotice.c_str(), texts::kConvertingAnswer.c_str());
-    platform::Pause(kAnswerPauseMs);
-    // An answer that could not be converted is shown as it came.
-    transport::ConvertAnswerFile();
-  }
-  {
-    StatusBox showing(texts::kNotice.c_str(), texts::kShowingAnswer.c_str());
-    platform::Pause(kAnswerPauseMs);
-    if (!Silent()) host::ViewTextFile(texts::kAnswerFile);
-  }
-  std::remove(texts::kAnswerFile);
-}
-
 // The image step: asked (unless silent), then the image directory and the
 // images over the open connection.
 void OfferImages(const text::ImageUploadList* images, const config::ShopSettings& settings) {
-  if (!Silent() && host::MessageBox(texts::kQuestion.c_str(), texts::kSendImagesQuestion.c_str(),
-                                    kImageQuestionStyle) == kLeaveImagesOut) {
+  if (!HostIsSilent() && host::MessageBox(texts::kQuestion.c_str(), texts::kSendImagesQuestion.c_str(),
+                                          kImageQuestionStyle) == kLeaveImagesOut) {
     return;
   }
   std::optional<StatusBox> exporting(std::in_place, texts::kNotice.c_str(), texts::kExportingImages.c_str());
@@ -119,7 +89,7 @@ void SendDataDocument(int server_set, const text::ImageUploadList* images, const
   } else if (!UploadDocument(upload, settings, server_set, profile)) {
     return;
   }
-  RunImportScript(settings, server_set);
+  CallScriptAndShowAnswer(config::ServerSetOf(settings, server_set).synchronize_path, settings, server_set);
   if (HasImageStep(profile)) OfferImages(images, settings);
   transport::DisconnectHostFtp();
 }
@@ -127,18 +97,18 @@ void SendDataDocument(int server_set, const text::ImageUploadList* images, const
 void UploadImages(const text::ImageUploadList& images) {
   for (std::int32_t i = 0; i < images.count; ++i) {
     const text::ImageUploadRecord& image = images.items[i];
-    if (!Silent()) host::FileAppendLine(texts::kImageReport, image.local_path);
-    if (HasForbiddenNameChar(image.remote_name) && !Silent()) {
+    if (!HostIsSilent()) host::FileAppendLine(texts::kImageReport, image.local_path);
+    if (HasForbiddenNameChar(image.remote_name) && !HostIsSilent()) {
       host::FileAppendText(texts::kImageReport, texts::kBadNameMarker.c_str());
     }
     transport::HostFileNameObject local(image.local_path, transport::ImageNameMode());
     transport::HostFileNameObject remote(image.remote_name, transport::ImageNameMode());
     const bool sent = transport::PutFile(local, remote);
-    if (!Silent()) {
+    if (!HostIsSilent()) {
       host::FileAppendText(texts::kImageReport, sent ? texts::kSentMarker.c_str() : texts::kSendFailedMarker.c_str());
     }
   }
-  if (!Silent()) host::ViewTextFile(texts::kImageReport);
+  if (!HostIsSilent()) host::ViewTextFile(texts::kImageReport);
 }
 
 bool HasForbiddenNameChar(const char* text) {

@@ -43,6 +43,10 @@ inline constexpr auto& kFetchingAnswer = "Pobieranie odpowiedzi z serwera"_host;
 inline constexpr auto& kConvertingAnswer = "Konwersja pliku z UTF-8"_host;
 inline constexpr auto& kShowingAnswer = "Pokazanie pliku odpowiedzi impre.txt"_host;
 
+// --- the update of stocks and prices ---
+inline constexpr auto& kUpdateInactive = "Opcja aktualizacji nieaktywna"_host;
+inline constexpr auto& kSendingUpdateFile = "Wyslanie pliku ze stanami"_host;
+
 // --- the images ---
 inline constexpr auto& kSendImagesQuestion = "Czy wyslac obrazki?"_host;
 inline constexpr auto& kExportingImages = "Eksport obrazkow"_host;
@@ -66,6 +70,7 @@ inline constexpr const char* kPriceListDiscountKey = "RabatCennika";
 // --- working files (bare names in the host's working directory) ---
 inline constexpr const char* kDataFile = "data.xml";
 inline constexpr const char* kProductsFile = "towary.xml";
+inline constexpr const char* kUpdateFile = "upd.xml";
 inline constexpr const char* kAnswerFile = "impre.txt";
 inline constexpr const char* kImageReport = "raport.txt";
 

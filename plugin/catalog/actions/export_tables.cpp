@@ -47,20 +47,7 @@ constexpr DocumentSection kAfterProducts[] = {
 
 // --- the product table ------------------------------------------------------------------
 
-constexpr bool kNo = false;  // the table's column "products without stock"
-constexpr bool kYes = true;
-
-template <bool Admit, short... Warehouses>
-constexpr std::array<WarehouseRun, sizeof...(Warehouses)> kRuns{WarehouseRun{Warehouses, Admit}...};
-
-template <short First, short Last, bool Admit>
-constexpr std::array<WarehouseRun, Last - First + 1> MakeRange() {
-  std::array<WarehouseRun, Last - First + 1> runs{};
-  for (short i = 0; i <= Last - First; ++i) runs[static_cast<std::size_t>(i)] = {static_cast<short>(First + i), Admit};
-  return runs;
-}
-template <short First, short Last, bool Admit>
-constexpr auto kRange = MakeRange<First, Last, Admit>();
+using namespace warehouse_rows;
 
 // Profile 78 mixes the two: 0 and 1 without the flag, then 6 with it.
 constexpr WarehouseRun kProfile78[] = {{0, kNo}, {1, kNo}, {6, kYes}};
@@ -69,8 +56,6 @@ constexpr ProductPlan Warehouses(std::span<const WarehouseRun> runs) { return {P
 // Collected lists take every selected product; the flag is not used.
 template <short... W>
 constexpr ProductPlan kCollected{ProductSource::kCollectedList, kRuns<kYes, W...>};
-
-constexpr int kAnySet = 0;
 
 struct ProductRow {
   ProfileList profiles;
@@ -134,22 +119,9 @@ constexpr ProductRow kProductTable[] = {
 // Any profile the table does not name.
 constexpr ProductPlan kStandardPlan = Warehouses(kRuns<kNo, 0>);
 
-constexpr bool SetsOverlap(int a, int b) { return a == kAnySet || b == kAnySet || a == b; }
-
 // A profile in two rows that can hold at once would make the order of the
 // rows matter, which the table does not intend.
-constexpr bool EachProfileInOneRow() {
-  for (std::size_t i = 0; i < std::size(kProductTable); ++i) {
-    for (std::size_t j = i + 1; j < std::size(kProductTable); ++j) {
-      if (!SetsOverlap(kProductTable[i].server_set, kProductTable[j].server_set)) continue;
-      for (short profile : kProductTable[i].profiles) {
-        if (Contains(kProductTable[j].profiles, profile)) return false;
-      }
-    }
-  }
-  return true;
-}
-static_assert(EachProfileInOneRow());
+static_assert(EachProfileInOneRow(kProductTable));
 
 // --- the action and the send ------------------------------------------------------------
 

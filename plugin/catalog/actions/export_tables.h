@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "catalog/actions/warehouse_runs.h"
 #include "frame/host_types.h"
 #include "frame/profile_rules.h"
 
@@ -38,18 +39,6 @@ std::span<const DocumentSection> SectionsBeforeProducts();
 std::span<const DocumentSection> SectionsAfterProducts();
 
 // --- the product section --------------------------------------------------------------
-
-// A warehouse of the product section, and whether its products with stock 0
-// or below are exported too.
-struct WarehouseRun {
-  std::int16_t warehouse;
-  bool admit_without_stock;
-};
-
-enum class ProductSource : unsigned char {
-  kWarehouses,     // one WyeksportujMagazyn per run, written as the scan goes
-  kCollectedList,  // the runs' products merged into one list, written at the end
-};
 
 struct ProductPlan {
   ProductSource source;
