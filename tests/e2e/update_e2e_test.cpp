@@ -278,6 +278,19 @@ TEST_F(UpdateEndToEnd, TheSilentFlagConvertsAndDeletesTheAnswerWithoutShowingIt)
   EXPECT_EQ(Updates(*shop_), 1u);
 }
 
+TEST_F(UpdateEndToEnd, ADocumentCutByAFullDiskIsNotSent) {
+  Configure(0);
+  for (const char* space : {"0", "100"}) {
+    SCOPED_TRACE(std::string("disk of ") + space + " bytes");
+    const std::vector<std::string> outline = Outline(Update({"--disk-full-after", space}));
+    EXPECT_EQ(outline, std::vector<std::string>{
+                           "message: Nie udało się zapisać całego pliku z danymi. Nic nie zostało wysłane do sklepu."});
+    EXPECT_EQ(std::to_string(fs::file_size(root_ / kUpdateFile)), space);
+  }
+  EXPECT_EQ(Count(*shop_, "ftp_logins"), 0u);
+  EXPECT_EQ(Count(*shop_, "requests"), 0u);
+}
+
 TEST_F(UpdateEndToEnd, ProfilesWithoutTheUpdate) {
   Configure(27);
   EXPECT_EQ(Outline(Update()), std::vector<std::string>{"message: Opcja aktualizacji nieaktywna"});

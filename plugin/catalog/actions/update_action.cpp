@@ -44,7 +44,9 @@ void WriteProducts(const UpdatePlan& plan, host::HostFile* document, const confi
     // No image is sent with the update: what the collector finds is dropped.
     CollectedListOwner collected;
     for (const WarehouseRun& run : plan.runs) {
-      CollectWarehouse(&collected.list, run.warehouse, &collected.images, &collected.described, &settings);
+      if (CollectWarehouse(&collected.list, run.warehouse, &collected.images, &collected.described, &settings) < 0) {
+        text::MarkPieceLost(document);
+      }
     }
     WriteCollectedUpdateList(collected.list, document);
     return;
@@ -71,7 +73,7 @@ std::int32_t SHOPLINK_HOSTCALL UpdateOnWeb() {
 void WriteUpdateDocument(int server_set, config::ShopSettings settings) {
   const int profile = frame::InstallationProfile();
   {
-    text::HostFileCloser document(text::OpenTextFile(texts::kUpdateFile, text::DataDocumentFrame::kOpenMode));
+    text::OutputDocument document(texts::kUpdateFile);
     if (!document) {
       host::MessageBox(texts::kFileErrorTitle.c_str(), texts::kFileOpenFailed.c_str(), kOkStyle);
       return;
@@ -88,6 +90,8 @@ void WriteUpdateDocument(int server_set, config::ShopSettings settings) {
     }
     text::DataDocumentFrame::WriteFooter(document.get());
     document.Close();
+    // A document that lost a piece is not sent (the user is told).
+    if (!text::ConfirmWrittenWhole(document)) return;
   }
   SendUpdateDocument(texts::kUpdateFile, server_set, settings);
   if (SendsUpdateToSecondSetToo(profile)) SendUpdateDocument(texts::kUpdateFile, kSecondSet, settings);

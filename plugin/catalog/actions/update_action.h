@@ -14,8 +14,9 @@ namespace shoplink::catalog {
 // installation's warehouses, or its collected list, the sale units for some
 // installations, the promotional prices for others. Then sends it with
 // SendUpdateDocument, to that set and, for the installations that send
-// twice, to set 2 as well. When the file cannot be created the user is told
-// and nothing is sent. The settings are read, not kept.
+// twice, to set 2 as well. When the file cannot be created, or a piece of
+// it was lost on the way (a failed write, close or host allocation), the
+// user is told and nothing is sent. The settings are read, not kept.
 void WriteUpdateDocument(int server_set, config::ShopSettings settings);
 
 // Uploads the working file `file_name` to server set `server_set` (the
