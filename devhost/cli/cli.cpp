@@ -24,6 +24,10 @@ const Command kCommands[] = {
     {"diagnose", "diagnose [--before-attach]", "attach, show the plug-in's attach diagnosis, detach", RunDiagnose},
     {"menu", "menu [KEYS]", "attach and show the plug-in's menu; run items by hot key (stdin)", RunMenu},
     {"check-shop", "check-shop [--set N]", "check the shop connection of every configured server set", RunCheckShop},
+#ifndef _WIN32
+    {"preview", "preview E|A [--json]", "run the export or the update with the network held back; what it would change",
+     RunPreview},
+#endif
 };
 
 void PrintHelp() {

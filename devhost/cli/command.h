@@ -30,5 +30,6 @@ int RunAttach(CommandContext& context);
 int RunDiagnose(CommandContext& context);
 int RunMenu(CommandContext& context);
 int RunCheckShop(CommandContext& context);
+int RunPreview(CommandContext& context);
 
 }  // namespace devhost

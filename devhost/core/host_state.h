@@ -76,6 +76,9 @@ struct HostOptions {
   // The port FtpConnect uses for a record whose port is 0 ("the standard
   // port"): 21, unless a test server listens elsewhere.
   std::uint16_t ftp_standard_port = 21;
+  // Nothing leaves the machine: the FTP client and the URL fetch answer as a
+  // shop would (network/held_network.h), and the transfer tool is not run.
+  bool hold_network = false;
 };
 
 HostOptions& Options();

@@ -10,7 +10,9 @@
 
 #include "devhost/core/codepage.h"
 #include "devhost/core/host_files.h"
+#include "devhost/core/host_state.h"
 #include "devhost/core/network/ftp_record.h"
+#include "devhost/core/network/held_network.h"
 #include "devhost/core/network/network.h"
 #include "devhost/core/network/network_journal.h"
 #include "devhost/core/operations.h"
@@ -72,6 +74,9 @@ DEVHOST_OP i32 torlen_FtpConnect(const void* record, i32) {
   if (record == nullptr) return devhost::Note("FtpConnect", "", network::Outcome::Failure("no connection record"));
   network::FtpAccount account = network::ReadFtpConnectionRecord(record);
   devhost::ui::RegisterSecret(devhost::HostToUtf8(account.password));
+  if (devhost::Options().hold_network) {
+    return devhost::Note("FtpConnect", network::DescribeAccount(account) + " (held back)", network::Outcome::Success());
+  }
   return devhost::Note("FtpConnect", network::DescribeAccount(account), network::FtpOpen(account));
 }
 
@@ -79,6 +84,7 @@ DEVHOST_OP i32 torlen_FtpConnect(const void* record, i32) {
 // files land in; see network::FtpEnterDirectory for how it is found.
 DEVHOST_OP i32 torlen_FtpChangeDir(devhost::HostFileName* directory, i32) {
   std::string name = devhost::HostFileNameGiven(directory);
+  if (devhost::Options().hold_network) return devhost::Note("FtpChangeDir", name, network::Outcome::Success());
   return devhost::Note("FtpChangeDir", name, network::FtpEnterDirectory(name));
 }
 
@@ -87,6 +93,9 @@ DEVHOST_OP i32 torlen_FtpChangeDir(devhost::HostFileName* directory, i32) {
 DEVHOST_OP i32 torlen_FtpPutFile(devhost::HostFileName* local, devhost::HostFileName* remote, i32, i32, i32) {
   std::string local_path = devhost::HostFileNamePath(local);
   std::string remote_name = devhost::RemoteNameOf(remote);
+  if (devhost::Options().hold_network) {
+    return devhost::Note("FtpPutFile", local_path + " -> " + remote_name, network::HeldUpload(local_path, remote_name));
+  }
   return devhost::Note("FtpPutFile", local_path + " -> " + remote_name, network::FtpUpload(local_path, remote_name));
 }
 
@@ -118,8 +127,10 @@ DEVHOST_OP i32 torlen_HttpGetToFile(const char* url, const char* answer_file, i3
     outcome = network::Outcome::Failure("no answer file");
   } else {
     target = network::MaskUrlSecrets(prefix + given) + " -> " + file;
-    outcome = network::HttpFetch(prefix + network::EncodeUnsafeUrlBytes(given), devhost::WorkingFilePath(file),
-                                 time_limit_ms > 0 ? time_limit_ms : 0);
+    outcome = devhost::Options().hold_network
+                  ? network::HeldFetch(network::MaskUrlSecrets(prefix + given), devhost::WorkingFilePath(file))
+                  : network::HttpFetch(prefix + network::EncodeUnsafeUrlBytes(given), devhost::WorkingFilePath(file),
+                                       time_limit_ms > 0 ? time_limit_ms : 0);
   }
   network::NoteNetworkEvent({"HttpGetToFile", target, outcome.ok, outcome.reason});
   return outcome.ok ? 1 : 0;

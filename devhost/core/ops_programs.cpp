@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "devhost/core/host_state.h"
 #include "devhost/core/operations.h"
 #include "devhost/core/programs/windows_command_line.h"
 
@@ -105,5 +106,7 @@ i32 Run(const char* program, const char* shown_name, const char* arguments) {
 DEVHOST_OP i32 torlen_RunProgram(i32, const char* program, const char* program_again, const char* arguments, i32) {
   if (program == nullptr || *program == '\0') return devhost::CannotStart("(no program)", "no program name");
   const char* shown_name = program_again != nullptr && *program_again != '\0' ? program_again : program;
+  // With the network held back the transfer tool is taken to have sent its file.
+  if (devhost::Options().hold_network) return 0;
   return devhost::Run(program, shown_name, arguments != nullptr ? arguments : "");
 }

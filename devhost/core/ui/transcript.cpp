@@ -18,6 +18,8 @@ std::vector<std::string>& Secrets() {
   return secrets;
 }
 
+}  // namespace
+
 void AppendJsonString(std::string* out, const std::string& text) {
   out->push_back('"');
   for (unsigned char c : text) {
@@ -49,6 +51,8 @@ void AppendJsonString(std::string* out, const std::string& text) {
   }
   out->push_back('"');
 }
+
+namespace {
 
 struct FileCloser {
   void operator()(std::FILE* file) const {

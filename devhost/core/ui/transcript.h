@@ -25,6 +25,9 @@ struct UiEvent {
   bool has_number = false;
 };
 
+// Appends `text` (UTF-8) as a JSON string literal, quotes included.
+void AppendJsonString(std::string* out, const std::string& text);
+
 // Masks the known secrets and records the event. The file is flushed after each
 // line, so a run that ends abruptly leaves a whole transcript.
 void Record(UiEvent event);
