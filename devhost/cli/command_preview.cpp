@@ -45,7 +45,8 @@ struct CleanedText {
 };
 
 // The product record of an identifier ("%02d%05hu"), or null.
-const store::StoredRecord* FindProduct(const store::Table& products, const std::string& id) {
+const store::StoredRecord* FindProduct(const store::Table& products, const std::string& key) {
+  const std::string id = key.substr(0, key.find(' '));  // a sale unit's symbol follows
   if (id.size() < 6) return nullptr;
   const int warehouse = std::atoi(id.substr(0, id.size() - 5).c_str());
   const int number = std::atoi(id.substr(id.size() - 5).c_str());

@@ -47,6 +47,8 @@ void Start(void* data, const XML_Char* name, const XML_Char** attributes) {
   if (tag == "produkt" && r->product == nullptr) {
     OutlineProduct product;
     if (const std::string* id = Find(list, "id")) product.id = *id;
+    const std::string* symbol = Find(list, "symbol");
+    if (Find(list, "symbol_oryg") != nullptr && symbol != nullptr) product.id += " " + *symbol;
     if (const std::string* photo = Find(list, "foto"); photo != nullptr && !photo->empty()) {
       product.photos.push_back(*photo);
     }

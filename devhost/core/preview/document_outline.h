@@ -12,6 +12,8 @@ namespace devhost::preview {
 using Attributes = std::vector<std::pair<std::string, std::string>>;  // in document order
 
 struct OutlineProduct {
+  // The identifier; a sale unit of the update, which carries its product's
+  // identifier, adds its own symbol: "0000001 KAW-001-6".
   std::string id;
   Attributes attributes;
   std::vector<std::string> photos;  // "foto" and every "dod_obrazek" photo, non-empty, in order
