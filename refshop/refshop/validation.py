@@ -21,6 +21,8 @@ _SCHEMA_BY_NAME = (
     (re.compile(r"Cennik([1-9]|10)\.xml"), "cennik.xsd"),
     (re.compile(r"product\.xml"), "product.xsd"),
     (re.compile(r"kontrahent\.xml"), "kontrahent.xsd"),
+    # The order file the order script answers, as the plug-in stores it.
+    (re.compile(r"zamowienia\.(txt|xml)"), "orders.xsd"),
 )
 
 _compiled = {}

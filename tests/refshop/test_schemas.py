@@ -5,7 +5,7 @@ import importlib.util
 import os
 import unittest
 
-from tests.refshop.support import REPO, fixture
+from tests.refshop.support import REPO, ShopTestCase, fixture, refshop
 
 # The shop's own module, loaded from its file: the tests run from the top of
 # the source tree, where "refshop" names the folder around the package.
@@ -24,6 +24,7 @@ class Schemas(unittest.TestCase):
         ("Cennik1.xml", (b'rabat="5.00"', b'rabat="5%"'), 3),
         ("product.xml", (b'dataZmian="2024-04-01"', b'dataZmian="01.04.2024"'), 4),
         ("kontrahent.xml", (b'<kontrahent id="00044"', b'<kontrahent id="44"'), 4),
+        ("zamowienia.xml", (b'ilosc="2"', b'ilosc="2,5"'), 5),
     ]
 
     def test_every_document_kind_fits_its_schema(self):
@@ -40,6 +41,12 @@ class Schemas(unittest.TestCase):
                 self.assertIsNotNone(violation)
                 self.assertEqual(violation[1], line, violation[0])
 
+    def test_the_shops_order_file_fits_its_schema(self):
+        schema = validation.etree.XMLSchema(validation.etree.parse(
+            os.path.join(validation.SCHEMA_DIR, "orders.xsd")))
+        with open(os.path.join(REPO, "tests", "refshop", "fixtures", "zamowienia.xml"), "rb") as f:
+            self.assertTrue(schema.validate(validation.etree.fromstring(f.read())))
+
     def test_other_files_are_not_checked(self):
         self.assertIsNone(validation.first_violation(b"<cokolwiek/>", "kubek.jpg"))
         self.assertIsNone(validation.first_violation(b"<cokolwiek/>", "Cennik11.xml"))
@@ -47,3 +54,13 @@ class Schemas(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class OrderFile(ShopTestCase):
+    def test_what_the_order_script_answers_fits_the_order_schema(self):
+        shop = self.start()
+        self.assertEqual(refshop("add-order", "--data", shop.data, "--sample").returncode, 0)
+        status, answer = shop.call("/edi_order.php")
+        self.assertEqual(status, 200)
+        self.assertIn("<zamowienie ", answer)
+        self.assertIsNone(validation.first_violation(answer.encode("utf-8"), "zamowienia.txt"))

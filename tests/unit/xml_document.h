@@ -102,9 +102,13 @@ inline bool ParseFragment(const std::string& fragment, std::vector<XmlElement>* 
 // document's file name; empty for a name without one.
 inline std::string SchemaFor(const std::string& name) {
   static const std::pair<std::regex, std::string> kSchemas[] = {
-      {std::regex("data\\.xml"), "data.xsd"},       {std::regex("towary\\.xml"), "towary.xsd"},
-      {std::regex("upd\\.xml"), "upd.xsd"},         {std::regex("Cennik([1-9]|10)\\.xml"), "cennik.xsd"},
-      {std::regex("product\\.xml"), "product.xsd"}, {std::regex("kontrahent\\.xml"), "kontrahent.xsd"},
+      {std::regex("data\\.xml"), "data.xsd"},
+      {std::regex("towary\\.xml"), "towary.xsd"},
+      {std::regex("upd\\.xml"), "upd.xsd"},
+      {std::regex("Cennik([1-9]|10)\\.xml"), "cennik.xsd"},
+      {std::regex("product\\.xml"), "product.xsd"},
+      {std::regex("kontrahent\\.xml"), "kontrahent.xsd"},
+      {std::regex("zamowienia\\.(txt|xml)"), "orders.xsd"},
   };
   for (const auto& [pattern, schema] : kSchemas) {
     if (std::regex_match(name, pattern)) return schema;
