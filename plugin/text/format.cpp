@@ -7,6 +7,7 @@
 
 #include "text/escape.h"
 #include "text/host_text.h"
+#include "text/piece_format.h"
 #include "text/text_messages.h"
 
 namespace shoplink::text {
@@ -69,7 +70,7 @@ std::size_t FormatText(std::span<char> buffer, const char* format, ...) {
   if (buffer.empty()) return 0;
   va_list arguments;
   va_start(arguments, format);
-  int length = std::vsnprintf(buffer.data(), buffer.size(), format, arguments);
+  int length = FormatPiece(buffer.data(), buffer.size(), format, arguments);
   va_end(arguments);
   if (length < 0) {
     buffer[0] = '\0';

@@ -6,9 +6,9 @@
 // std::span<char> by itself); a longer result is cut there and always
 // terminated. An empty span stands for "no output".
 //
-// Numbers are formatted with the C library in the C locale (a point is the
-// decimal separator, no thousands separators); halves are rounded as the C
-// library rounds them.
+// Numbers are formatted as the C library formats them in the C locale (a
+// point is the decimal separator, no thousands separators; see
+// piece_format.h); halves are rounded as the C library rounds them.
 #pragma once
 
 #include <cstddef>

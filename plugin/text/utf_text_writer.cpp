@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/host_api.h"
+#include "text/piece_format.h"
 #include "text/text_messages.h"
 
 namespace shoplink::text {
@@ -39,11 +40,22 @@ class HostBlock {
   char* block_;
 };
 
-// The documents open for writing through an OutputDocument and whether each
-// lost a piece. Only a handful are ever open at once.
+// The output block of a document: the UTF-8 of its pieces gathers here and
+// goes to the host's file in blocks of up to this size. It holds the largest
+// piece converted (twice its formatting buffer, plus 10).
+constexpr std::size_t kOutputBlockSize = 0x100000;
+static_assert(kOutputBlockSize >= 2 * (kPieceBufferSize - 1) + 10 + 1);
+
+// The documents open for writing through an OutputDocument, whether each
+// lost a piece, and the two host blocks each writes through (taken at its
+// first piece, kept until it is closed). Only a handful are ever open at
+// once.
 struct TrackedDocument {
-  const host::HostFile* file;
+  host::HostFile* file;
   bool lost;
+  char* piece = nullptr;    // the formatting buffer: one piece of host text
+  char* output = nullptr;   // UTF-8 not yet handed to the file
+  std::size_t pending = 0;  // bytes of it
 };
 
 std::vector<TrackedDocument>& OpenDocuments() {
@@ -58,16 +70,82 @@ TrackedDocument* Tracked(const host::HostFile* file) {
   return nullptr;
 }
 
-// Forgets `file` and returns whether it lost a piece.
+// Hands the gathered UTF-8 to the host's file; a failed write loses it.
+void Flush(TrackedDocument* document) {
+  if (document->pending == 0) return;
+  document->output[document->pending] = '\0';
+  if (host::FilePrintf(document->file, "%s", document->output) < 0) document->lost = true;
+  document->pending = 0;
+}
+
+// Writes what is pending, forgets `file` and returns whether it lost a piece.
 bool Untrack(const host::HostFile* file) {
   std::vector<TrackedDocument>& documents = OpenDocuments();
   for (auto it = documents.begin(); it != documents.end(); ++it) {
     if (it->file != file) continue;
+    if (it->output != nullptr) Flush(&*it);
+    if (it->piece != nullptr) host::MemFree(it->piece);
+    if (it->output != nullptr) host::MemFree(it->output);
     const bool lost = it->lost;
     documents.erase(it);
     return lost;
   }
   return false;
+}
+
+// Twice the length plus 10: room for every host letter as two UTF-8 bytes.
+std::uint32_t ConvertedSize(std::size_t length) { return static_cast<std::uint32_t>(2 * length + 10); }
+
+// Converts the host text `piece` into `converted` (`size` bytes, zero
+// filled) and returns the length of the UTF-8.
+std::size_t Convert(char* converted, std::uint32_t size, const char* piece) {
+  host::ConvertCodePage(converted, static_cast<host::i32>(size), piece, -1, host::kHostCodePage, host::kUtf8);
+  converted[size - 1] = '\0';
+  return std::strlen(converted);
+}
+
+// A piece of a document: formatted in the document's formatting buffer,
+// converted at the end of its output block (written out first when the
+// piece might not fit).
+void WriteDocumentPiece(TrackedDocument* document, const char* format, std::va_list arguments) {
+  if (document->piece == nullptr) {
+    document->piece = static_cast<char*>(host::MemAlloc(1, kPieceBufferSize));
+    if (document->piece == nullptr) {
+      document->lost = true;
+      return;
+    }
+  }
+  if (document->output == nullptr) {
+    document->output = static_cast<char*>(host::MemAlloc(1, kOutputBlockSize));
+    if (document->output == nullptr) {
+      host::ShowMessage(messages::kWriterOutOfMemory.c_str());
+      document->lost = true;
+      return;
+    }
+  }
+  if (FormatPiece(document->piece, kPieceBufferSize, format, arguments) < 0) document->piece[0] = '\0';
+  const std::uint32_t size = ConvertedSize(std::strlen(document->piece));
+  if (document->pending + size + 1 > kOutputBlockSize) Flush(document);
+  char* converted = document->output + document->pending;
+  std::memset(converted, 0, size);
+  document->pending += Convert(converted, size, document->piece);
+}
+
+// A piece of a file that is not an open document's: two host blocks of its
+// own, written at once.
+void WriteLonePiece(host::HostFile* file, const char* format, std::va_list arguments) {
+  HostBlock formatted(kPieceBufferSize);
+  if (formatted.get() == nullptr) return;
+  if (FormatPiece(formatted.get(), kPieceBufferSize, format, arguments) < 0) formatted.get()[0] = '\0';
+  const std::uint32_t size = ConvertedSize(std::strlen(formatted.get()));
+  HostBlock converted(size);
+  if (converted.get() == nullptr) {
+    host::ShowMessage(messages::kWriterOutOfMemory.c_str());
+    return;
+  }
+  Convert(converted.get(), size, formatted.get());
+  host::FilePrintf(file, "%s", converted.get());
+  // `converted` is freed before `formatted`: destruction runs in reverse.
 }
 
 }  // namespace
@@ -84,8 +162,10 @@ OutputDocument::OutputDocument(const char* path)
 
 void OutputDocument::Close() {
   if (file_ == nullptr) return;
+  // What is still gathered goes to the file before it is closed.
+  const bool lost = Untrack(file_);
   const bool close_failed = host::FileClose(file_) != 0;
-  lost_after_close_ = Untrack(file_) || close_failed;
+  lost_after_close_ = lost || close_failed;
   file_ = nullptr;
 }
 
@@ -105,32 +185,14 @@ bool ConfirmWrittenWhole(OutputDocument& document) {
 }
 
 void _fprintfUTF(host::HostFile* file, const char* format, ...) {
-  HostBlock formatted(kPieceBufferSize);
-  if (formatted.get() == nullptr) {
-    MarkPieceLost(file);
-    return;
-  }
-
   va_list arguments;
   va_start(arguments, format);
-  int result = std::vsnprintf(formatted.get(), kPieceBufferSize, format, arguments);
-  va_end(arguments);
-  if (result < 0) formatted.get()[0] = '\0';
-  const std::size_t length = std::strlen(formatted.get());
-
-  // Twice the length plus 10: room for every host letter as two UTF-8 bytes.
-  const std::uint32_t converted_size = static_cast<std::uint32_t>(2 * length + 10);
-  HostBlock converted(converted_size);
-  if (converted.get() == nullptr) {
-    host::ShowMessage(messages::kWriterOutOfMemory.c_str());
-    MarkPieceLost(file);
-    return;
+  if (TrackedDocument* document = Tracked(file); document != nullptr && file != nullptr) {
+    WriteDocumentPiece(document, format, arguments);
+  } else {
+    WriteLonePiece(file, format, arguments);
   }
-  host::ConvertCodePage(converted.get(), static_cast<host::i32>(converted_size), formatted.get(), -1,
-                        host::kHostCodePage, host::kUtf8);
-  converted.get()[converted_size - 1] = '\0';
-  if (host::FilePrintf(file, "%s", converted.get()) < 0) MarkPieceLost(file);
-  // `converted` is freed before `formatted`: destruction runs in reverse.
+  va_end(arguments);
 }
 
 host::HostFile* OpenTextFile(const char* path, const char* mode) {

@@ -14,15 +14,22 @@ namespace shoplink::text {
 inline constexpr std::size_t kPieceBufferSize = 0x32401;
 
 // Formats `format` with its arguments (printf semantics in the C locale: a
-// point is the decimal separator), converts the result from the host code
-// page to UTF-8 and appends it to `file` as a plain string, so a percent sign
-// in the data reaches the file unchanged.
+// point is the decimal separator; see piece_format.h), converts the result
+// from the host code page to UTF-8 (the host's conversion, one piece at a
+// time) and appends it to `file` as a plain string, so a percent sign in the
+// data reaches the file unchanged.
 //
-// Two host allocations per call. When the first fails the piece is silently
-// not written; when the second fails the user is told (ShowMessage) and the
-// piece is not written. Either way the caller goes on, and when `file` is an
-// OutputDocument's file the document remembers the lost piece, as it does
-// when the host reports the write failed.
+// A piece of an open OutputDocument is gathered in the document's output
+// block and reaches the file when the block is full and when the document is
+// closed; the document's two host blocks (the formatting buffer and the
+// output block) are taken at its first piece and kept until it is closed. A
+// piece of any other file is written at once through two host blocks of its
+// own. When the formatting buffer cannot be had the piece is silently not
+// written; when the other block cannot be had the user is told (ShowMessage)
+// and the piece is not written. Either way the caller goes on, and a
+// document remembers the lost piece, as it does when the host reports that a
+// write failed. A document is written only through _fprintfUTF while it is
+// open, so that nothing overtakes what is gathered.
 [[gnu::format(gnu_printf, 2, 3)]] void _fprintfUTF(host::HostFile* file, const char* format, ...);
 
 // Opens a file through the host ("wt" documents, "rt"/"rb" description
@@ -53,8 +60,8 @@ class HostFileCloser {
 // Nothing half-written reaches the shop. Every document an action sends is
 // written through an OutputDocument, which remembers whether a piece of it
 // was lost on the way:
-//   - _fprintfUTF could not have one of its two host blocks (the piece is
-//     dropped),
+//   - _fprintfUTF could not have one of the document's two host blocks (the
+//     piece is dropped; the next piece asks for it again),
 //   - the host reported a failed write (FilePrintf gave a negative result),
 //   - the close failed (the end of the file may not be on the disk),
 //   - a writer dropped a part of its own for want of memory and said so with

@@ -1,7 +1,10 @@
 // Identifiers, dates, additional-field values, slugs and path parts.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -9,6 +12,7 @@
 #include "text/escape.h"
 #include "text/format.h"
 #include "text/host_text.h"
+#include "text/piece_format.h"
 
 namespace {
 
@@ -210,3 +214,112 @@ TEST(FormattedMessageBox, TheHostFormatsTheStatusText) {
 }
 
 }  // namespace
+
+// The writers' own formatter gives the C library's text for every conversion
+// they use: the numbers' rounding (halves to even, as the exact binary value
+// lies), signs, widths, zero padding, cuts at the buffer and the lengths.
+namespace piece {
+
+std::string Own(const char* format, ...) {
+  char buffer[512];
+  va_list arguments;
+  va_start(arguments, format);
+  const int length = text::FormatPiece(buffer, sizeof buffer, format, arguments);
+  va_end(arguments);
+  return std::to_string(length) + ":" + buffer;
+}
+
+std::string Library(const char* format, ...) {
+  char buffer[512];
+  va_list arguments;
+  va_start(arguments, format);
+  const int length = std::vsnprintf(buffer, sizeof buffer, format, arguments);
+  va_end(arguments);
+  return std::to_string(length) + ":" + buffer;
+}
+
+int OwnInto(char* buffer, std::size_t capacity, const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  const int length = text::FormatPiece(buffer, capacity, format, arguments);
+  va_end(arguments);
+  return length;
+}
+
+}  // namespace piece
+
+TEST(PieceFormat, NumbersAsTheCLibraryWritesThem) {
+  const double values[] = {0.0,
+                           -0.0,
+                           0.005,
+                           0.015,
+                           0.125,
+                           0.375,
+                           1.005,
+                           2.675,
+                           1e-7,
+                           -0.004,
+                           -0.005,
+                           -1.5,
+                           0.5,
+                           1.5,
+                           2.5,
+                           12345.6789,
+                           1e15 + 0.3,
+                           1e22,
+                           -1e300,
+                           123456789012.345,
+                           199900.0 / 10000,
+                           0.1 + 0.2,
+                           1.0 / 3};
+  for (double value : values) {
+    for (const char* format : {"%.2f", "%.3f", "%.0f", "%f", "%08.2f", "%-8.1f|", "%8.3f"}) {
+      EXPECT_EQ(piece::Own(format, value), piece::Library(format, value)) << format << " " << value;
+    }
+  }
+  // A fixed-seed sweep over prices and quantities as the host keeps them.
+  std::uint32_t state = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    state = state * 1103515245u + 12345u;
+    const double price = static_cast<double>(state % 100000000u) / 10000.0;
+    const double quantity = static_cast<double>(static_cast<std::int32_t>(state) % 1000000) * 0.0001;
+    ASSERT_EQ(piece::Own("%.2f %.3f %.0f", price, quantity, price),
+              piece::Library("%.2f %.3f %.0f", price, quantity, price))
+        << price << " " << quantity;
+  }
+  for (double special : {HUGE_VAL, -HUGE_VAL}) EXPECT_EQ(piece::Own("%.2f", special), piece::Library("%.2f", special));
+}
+
+TEST(PieceFormat, IntegersTextsAndFlags) {
+  const int integers[] = {0, 7, -7, 42, -42, 99999, 2147483647, -2147483647 - 1};
+  for (int value : integers) {
+    for (const char* format :
+         {"%d", "%i", "%02d", "%04d", "%5d|", "%-5d|", "%05d", "%u", "%08X", "%x", "%hu", "%05hu", "%hd", "%hhu"}) {
+      EXPECT_EQ(piece::Own(format, value), piece::Library(format, value)) << format << " " << value;
+    }
+  }
+  EXPECT_EQ(piece::Own("%02d%05hu", 3, 125), "7:0300125");
+  EXPECT_EQ(piece::Own("%02d%05hu", 12, 65535), piece::Library("%02d%05hu", 12, 65535));
+  EXPECT_EQ(piece::Own("%ld %lu %lld %zu", -5L, 5UL, -6LL, std::size_t{9}),
+            piece::Library("%ld %lu %lld %zu", -5L, 5UL, -6LL, std::size_t{9}));
+  EXPECT_EQ(piece::Own("<a b=\"%s\" c=\"%c\">%%</a>", "x&y", 'Z'),
+            piece::Library("<a b=\"%s\" c=\"%c\">%%</a>", "x&y", 'Z'));
+  EXPECT_EQ(piece::Own("[%.*s][%6s][%-6s][%.2s]", 3, "abcdef", "ab", "ab", "abc"),
+            piece::Library("[%.*s][%6s][%-6s][%.2s]", 3, "abcdef", "ab", "ab", "abc"));
+  EXPECT_EQ(piece::Own("[%*d][%-*d]", 5, 42, 4, 7), piece::Library("[%*d][%-*d]", 5, 42, 4, 7));
+  // Forms the writers never use still come out right (through the C library).
+  EXPECT_EQ(piece::Own("%+d %e %g %.3d", 5, 1.5, 2.25, 7), piece::Library("%+d %e %g %.3d", 5, 1.5, 2.25, 7));
+}
+
+TEST(PieceFormat, CutAtTheBufferWithTheWholeLength) {
+  const std::string long_text(40, 'x');
+  for (std::size_t capacity : {0, 1, 5, 40, 41, 60}) {
+    char own[64], library[64];
+    std::memset(own, '#', sizeof own);
+    std::memset(library, '#', sizeof library);
+    const int own_length = piece::OwnInto(own, capacity, "%s%.2f", long_text.c_str(), 1.005);
+    const int library_length = std::snprintf(library, capacity, "%s%.2f", long_text.c_str(), 1.005);
+    EXPECT_EQ(own_length, library_length) << capacity;
+    EXPECT_EQ(std::string(own, sizeof own), std::string(library, sizeof library)) << capacity;
+  }
+}

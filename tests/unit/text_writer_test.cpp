@@ -100,43 +100,47 @@ TEST_F(Writer, AFailedSecondAllocationIsReportedAndThePieceIsLeftOut) {
 
 // Each way a piece can be lost, against a document that is otherwise fine;
 // only a lost piece makes ConfirmWrittenWhole refuse, and then with the one
-// message (after the writer's own one, when it has one).
+// message (after the writer's own one, when it has one). A document takes its
+// host blocks at its first piece and writes what it gathered when it is
+// closed, so each case loses the first piece and, for the write, closes.
 TEST_F(Writer, ADocumentThatLostAPieceIsNotConfirmed) {
   struct Case {
     const char* name;
-    void (*lose)(host::HostFile* file);  // writes "b\n" in a way that may lose it
+    void (*lose)(text::OutputDocument& document);  // writes "b\n" in a way that may lose it
     bool whole;
     const char* writer_message;  // shown while writing, or null
   };
   const Case cases[] = {
-      {"all written", [](host::HostFile* file) { text::_fprintfUTF(file, "b\n"); }, true, nullptr},
+      {"all written", [](text::OutputDocument& document) { text::_fprintfUTF(document.get(), "b\n"); }, true,
+       nullptr},
       {"first block",
-       [](host::HostFile* file) {
+       [](text::OutputDocument& document) {
          devhost::ScopedFailingAllocation fail(1);
-         text::_fprintfUTF(file, "b\n");
+         text::_fprintfUTF(document.get(), "b\n");
        },
        false, nullptr},
       {"second block",
-       [](host::HostFile* file) {
+       [](text::OutputDocument& document) {
          devhost::ScopedFailingAllocation fail(2);
-         text::_fprintfUTF(file, "b\n");
+         text::_fprintfUTF(document.get(), "b\n");
        },
        false, "Nie udało się zająć pamięci dla zmiennej w funkcji _fprintfUTF"},
       {"disk full",
-       [](host::HostFile* file) {
+       [](text::OutputDocument& document) {
          devhost::ScopedDiskSpace space(1);
-         text::_fprintfUTF(file, "b\n");
+         text::_fprintfUTF(document.get(), "b\n");
+         document.Close();
        },
        false, nullptr},
-      {"writer left a part out", [](host::HostFile* file) { text::MarkPieceLost(file); }, false, nullptr},
+      {"writer left a part out", [](text::OutputDocument& document) { text::MarkPieceLost(document.get()); }, false,
+       nullptr},
   };
   for (const Case& c : cases) {
     const std::size_t events_before = UiEventsSinceStart().size();
     text::OutputDocument document("caly.xml");
     ASSERT_TRUE(document) << c.name;
-    text::_fprintfUTF(document.get(), "a\n");
-    c.lose(document.get());
-    text::_fprintfUTF(document.get(), "c\n");
+    c.lose(document);
+    if (document.get() != nullptr) text::_fprintfUTF(document.get(), "c\n");
     EXPECT_EQ(document.WrittenWhole(), c.whole) << c.name;
     EXPECT_EQ(text::ConfirmWrittenWhole(document), c.whole) << c.name;
     EXPECT_EQ(document.get(), nullptr) << c.name << ": confirming closes the document";
@@ -149,6 +153,33 @@ TEST_F(Writer, ADocumentThatLostAPieceIsNotConfirmed) {
     if (!c.whole)
       expected.emplace_back("Nie udało się zapisać całego pliku z danymi. Nic nie zostało wysłane do sklepu.");
     EXPECT_EQ(shown, expected) << c.name;
+  }
+}
+
+// A document's pieces come out whole and in order across its output blocks,
+// the longest piece included.
+TEST_F(Writer, ADocumentGathersItsPiecesInOrderAcrossItsBlocks) {
+  const std::string longest(text::kPieceBufferSize - 1, '\x86');  // ą: two UTF-8 bytes each
+  std::size_t expected = 0;
+  {
+    text::OutputDocument document("bloki.xml");
+    ASSERT_TRUE(document);
+    for (int i = 0; i < 3; ++i) {
+      text::_fprintfUTF(document.get(), "%s", longest.c_str());
+      text::_fprintfUTF(document.get(), "<%d/>\n", i);
+      expected += 2 * longest.size() + std::to_string(i).size() + 4;
+    }
+    document.Close();
+    EXPECT_TRUE(document.WrittenWhole());
+  }
+  const std::string bytes = ReadFile("bloki.xml");
+  ASSERT_EQ(bytes.size(), expected);
+  std::size_t at = 0;
+  for (int i = 0; i < 3; ++i) {
+    for (std::size_t k = 0; k < longest.size(); ++k, at += 2) ASSERT_EQ(bytes.substr(at, 2), "\xC4\x85") << at;
+    const std::string tag = "<" + std::to_string(i) + "/>\n";
+    EXPECT_EQ(bytes.substr(at, tag.size()), tag);
+    at += tag.size();
   }
 }
 

@@ -1,0 +1,304 @@
+#include "text/piece_format.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <type_traits>
+
+namespace shoplink::text {
+namespace {
+
+// Appends to the caller's buffer, cut at its capacity, counting the whole.
+class Sink {
+ public:
+  Sink(char* out, std::size_t capacity) : out_(out), room_(capacity == 0 ? 0 : capacity - 1) {}
+  void Put(const char* text, std::size_t length) {
+    if (written_ < room_) {
+      const std::size_t taken = length < room_ - written_ ? length : room_ - written_;
+      std::memcpy(out_ + written_, text, taken);
+      written_ += taken;
+    }
+    total_ += length;
+  }
+  void Repeat(char c, std::size_t count) {
+    while (count-- > 0) Put(&c, 1);
+  }
+  int Finish(std::size_t capacity) {
+    if (capacity != 0) out_[written_] = '\0';
+    return total_ > 0x7FFFFFFF ? -1 : static_cast<int>(total_);
+  }
+
+ private:
+  char* out_;
+  std::size_t room_;
+  std::size_t written_ = 0;
+  std::size_t total_ = 0;
+};
+
+constexpr int kLongestFraction = 1024;
+
+enum class Length : unsigned char { kNone, kChar, kShort, kLong, kLongLong, kSize };
+
+struct Spec {
+  bool left = false;  // '-'
+  bool zero = false;  // '0'
+  int width = 0;
+  int precision = -1;
+  bool width_argument = false;      // '*'
+  bool precision_argument = false;  // '.*'
+  Length length = Length::kNone;
+  char conversion = 0;
+};
+
+// Reads one conversion after its '%'; false for one this formatter leaves to
+// vsnprintf.
+bool ReadSpec(const char*& at, Spec* spec) {
+  for (;; ++at) {
+    if (*at == '-')
+      spec->left = true;
+    else if (*at == '0')
+      spec->zero = true;
+    else if (*at == '+' || *at == ' ' || *at == '#' || *at == '\'')
+      return false;
+    else
+      break;
+  }
+  if (*at == '*') {
+    spec->width_argument = true;
+    ++at;
+  } else {
+    while (*at >= '0' && *at <= '9') {
+      if (spec->width > 100000) return false;
+      spec->width = spec->width * 10 + (*at++ - '0');
+    }
+  }
+  if (*at == '.') {
+    ++at;
+    spec->precision = 0;
+    if (*at == '*') {
+      spec->precision_argument = true;
+      ++at;
+    } else {
+      while (*at >= '0' && *at <= '9') {
+        if (spec->precision > 100000) return false;
+        spec->precision = spec->precision * 10 + (*at++ - '0');
+      }
+    }
+  }
+  if (*at == 'h') {
+    ++at;
+    spec->length = Length::kShort;
+    if (*at == 'h') {
+      ++at;
+      spec->length = Length::kChar;
+    }
+  } else if (*at == 'l') {
+    ++at;
+    spec->length = Length::kLong;
+    if (*at == 'l') {
+      ++at;
+      spec->length = Length::kLongLong;
+    }
+  } else if (*at == 'z') {
+    ++at;
+    spec->length = Length::kSize;
+  }
+  spec->conversion = *at;
+  if (spec->conversion == '\0') return false;
+  ++at;
+  switch (spec->conversion) {
+    case 'd':
+    case 'i':
+    case 'u':
+    case 'x':
+    case 'X':
+      // A precision of integers is left to the C library.
+      return spec->precision < 0 && !spec->precision_argument;
+    case 'c':
+    case '%':
+      return spec->length == Length::kNone && spec->precision < 0 && !spec->precision_argument && !spec->zero;
+    case 's':
+      return spec->length == Length::kNone && !spec->zero;
+    case 'f':
+      return (spec->length == Length::kNone || spec->length == Length::kLong) && !spec->precision_argument &&
+             spec->precision <= kLongestFraction;
+    default:
+      return false;
+  }
+}
+
+bool Supported(const char* format) {
+  for (const char* at = format; *at != '\0';) {
+    if (*at++ != '%') continue;
+    Spec spec;
+    if (!ReadSpec(at, &spec)) return false;
+  }
+  return true;
+}
+
+// `body` padded to the width; zeros go after the sign.
+void PutPadded(Sink& sink, const Spec& spec, const char* body, std::size_t length, bool zero_pad) {
+  const std::size_t width = spec.width > 0 ? static_cast<std::size_t>(spec.width) : 0;
+  const std::size_t pad = width > length ? width - length : 0;
+  if (spec.left) {
+    sink.Put(body, length);
+    sink.Repeat(' ', pad);
+  } else if (zero_pad && spec.zero) {
+    const std::size_t sign = length > 0 && body[0] == '-' ? 1 : 0;
+    sink.Put(body, sign);
+    sink.Repeat('0', pad);
+    sink.Put(body + sign, length - sign);
+  } else {
+    sink.Repeat(' ', pad);
+    sink.Put(body, length);
+  }
+}
+
+template <typename T>
+void PutInteger(Sink& sink, const Spec& spec, T value, int base, bool upper) {
+  char digits[32];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value, base);
+  const std::size_t length = static_cast<std::size_t>(result.ptr - digits);
+  if (upper) {
+    for (std::size_t i = 0; i < length; ++i) {
+      if (digits[i] >= 'a' && digits[i] <= 'f') digits[i] = static_cast<char>(digits[i] - 'a' + 'A');
+    }
+  }
+  PutPadded(sink, spec, digits, length, true);
+}
+
+void PutSigned(Sink& sink, const Spec& spec, std::va_list& arguments) {
+  long long value;
+  switch (spec.length) {
+    case Length::kChar:
+      value = static_cast<signed char>(va_arg(arguments, int));
+      break;
+    case Length::kShort:
+      value = static_cast<short>(va_arg(arguments, int));
+      break;
+    case Length::kLong:
+      value = va_arg(arguments, long);
+      break;
+    case Length::kLongLong:
+      value = va_arg(arguments, long long);
+      break;
+    case Length::kSize:
+      value = static_cast<long long>(static_cast<std::make_signed_t<std::size_t>>(va_arg(arguments, std::size_t)));
+      break;
+    default:
+      value = va_arg(arguments, int);
+      break;
+  }
+  PutInteger(sink, spec, value, 10, false);
+}
+
+void PutUnsigned(Sink& sink, const Spec& spec, std::va_list& arguments) {
+  unsigned long long value;
+  switch (spec.length) {
+    case Length::kChar:
+      value = static_cast<unsigned char>(va_arg(arguments, unsigned));
+      break;
+    case Length::kShort:
+      value = static_cast<unsigned short>(va_arg(arguments, unsigned));
+      break;
+    case Length::kLong:
+      value = va_arg(arguments, unsigned long);
+      break;
+    case Length::kLongLong:
+      value = va_arg(arguments, unsigned long long);
+      break;
+    case Length::kSize:
+      value = va_arg(arguments, std::size_t);
+      break;
+    default:
+      value = va_arg(arguments, unsigned);
+      break;
+  }
+  const int base = spec.conversion == 'u' ? 10 : 16;
+  PutInteger(sink, spec, value, base, spec.conversion == 'X');
+}
+
+void PutFixed(Sink& sink, const Spec& spec, double value) {
+  const int precision = spec.precision < 0 ? 6 : spec.precision;
+  // The longest finite double has 309 digits before the point.
+  char text[320 + kLongestFraction];
+  std::size_t length;
+  bool finite = std::isfinite(value);
+  if (finite) {
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, precision);
+    length = static_cast<std::size_t>(result.ptr - text);
+  } else {
+    // The C library's words, the sign of a NaN included.
+    const char* word = std::isnan(value) ? "nan" : "inf";
+    length = 0;
+    if (std::signbit(value)) text[length++] = '-';
+    std::memcpy(text + length, word, 3);
+    length += 3;
+  }
+  PutPadded(sink, spec, text, length, finite);
+}
+
+}  // namespace
+
+int FormatPiece(char* out, std::size_t capacity, const char* format, std::va_list arguments) {
+  if (!Supported(format)) return std::vsnprintf(out, capacity, format, arguments);
+  Sink sink(out, capacity);
+  std::va_list rest;
+  va_copy(rest, arguments);
+  for (const char* at = format; *at != '\0';) {
+    const char* plain = at;
+    while (*at != '\0' && *at != '%') ++at;
+    sink.Put(plain, static_cast<std::size_t>(at - plain));
+    if (*at == '\0') break;
+    ++at;
+    Spec spec;
+    ReadSpec(at, &spec);
+    if (spec.width_argument) {
+      spec.width = va_arg(rest, int);
+      if (spec.width < 0) {
+        spec.left = true;
+        spec.width = spec.width == -2147483647 - 1 ? 2147483647 : -spec.width;
+      }
+    }
+    if (spec.precision_argument) {
+      spec.precision = va_arg(rest, int);
+      if (spec.precision < 0) spec.precision = -1;
+    }
+    switch (spec.conversion) {
+      case '%':
+        sink.Put("%", 1);
+        break;
+      case 'c': {
+        const char c = static_cast<char>(static_cast<unsigned char>(va_arg(rest, int)));
+        PutPadded(sink, spec, &c, 1, false);
+        break;
+      }
+      case 's': {
+        const char* text = va_arg(rest, const char*);
+        if (text == nullptr) text = "(null)";
+        const std::size_t length =
+            spec.precision < 0 ? std::strlen(text) : strnlen(text, static_cast<std::size_t>(spec.precision));
+        PutPadded(sink, spec, text, length, false);
+        break;
+      }
+      case 'd':
+      case 'i':
+        PutSigned(sink, spec, rest);
+        break;
+      case 'u':
+      case 'x':
+      case 'X':
+        PutUnsigned(sink, spec, rest);
+        break;
+      case 'f':
+        PutFixed(sink, spec, va_arg(rest, double));
+        break;
+    }
+  }
+  va_end(rest);
+  return sink.Finish(capacity);
+}
+
+}  // namespace shoplink::text
