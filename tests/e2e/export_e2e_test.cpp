@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -645,7 +646,11 @@ std::map<std::string, long> ReadAllocationReport(const fs::path& path) {
   return report;
 }
 
-class AllocationLoop : public ExportEndToEnd, public ::testing::WithParamInterface<int> {
+// The action (hot key E, the export, or A, the update) and the installation
+// profile of one loop.
+using LoopCase = std::tuple<char, int>;
+
+class AllocationLoop : public ExportEndToEnd, public ::testing::WithParamInterface<LoopCase> {
  protected:
   std::vector<std::string> RunOptions(const fs::path& report, long failing) const {
     std::vector<std::string> options = {"--default-answer", "yes", "--allocation-report", report.string()};
@@ -655,15 +660,17 @@ class AllocationLoop : public ExportEndToEnd, public ::testing::WithParamInterfa
 };
 
 TEST_P(AllocationLoop, NoFailedAllocationSendsABrokenDocument) {
-  const int profile = GetParam();
+  const auto [key, profile] = GetParam();
+  const std::string action(1, key);
+  const std::string document = key == 'E' ? "data.xml" : "upd.xml";
   Configure(profile);
   const fs::path report = folder_ / "allocations.txt";
-  const fs::path received = shop_->FtpHome() / "path_ftp" / "data.xml";
+  const fs::path received = shop_->FtpHome() / "path_ftp" / document;
 
-  // The full export: what every received document must be.
-  Export(RunOptions(report, 0));
-  const std::string full = ReadFile(root_ / "data.xml");
-  ParseDocument(root_ / "data.xml");
+  // The whole run: what every received document must be.
+  RunMenu(action, RunOptions(report, 0));
+  const std::string full = ReadFile(root_ / document);
+  ParseDocument(root_ / document);
   ASSERT_EQ(ReadFile(received), full);
   const std::map<std::string, long> clean = ReadAllocationReport(report);
   const long total = clean.count("allocations") ? clean.at("allocations") : 0;
@@ -673,13 +680,14 @@ TEST_P(AllocationLoop, NoFailedAllocationSendsABrokenDocument) {
 
   std::size_t script_calls = 1;
   const std::vector<long> to_fail = AllocationsToFail(total);
-  std::printf("profile %d: %ld allocations, %zu of them failed in turn\n", profile, total, to_fail.size());
+  std::printf("%s, profile %d: %ld allocations, %zu of them failed in turn\n", document.c_str(), profile, total,
+              to_fail.size());
   for (long failing : to_fail) {
-    SCOPED_TRACE("profile " + std::to_string(profile) + ", allocation " + std::to_string(failing) + " of " +
-                 std::to_string(total));
+    SCOPED_TRACE(document + ", profile " + std::to_string(profile) + ", allocation " + std::to_string(failing) +
+                 " of " + std::to_string(total));
     fs::remove(received);
     fs::remove(report);
-    const e2e::CommandResult run = RunExport(RunOptions(report, failing));
+    const e2e::CommandResult run = RunMenuCommand(action, RunOptions(report, failing));
     EXPECT_EQ(output_.find("Sanitizer"), std::string::npos) << output_;
     EXPECT_EQ(output_.find("runtime error"), std::string::npos) << output_;
     const std::vector<UiCall> calls = ActionCalls(folder_ / "transcript.jsonl");
@@ -706,13 +714,21 @@ TEST_P(AllocationLoop, NoFailedAllocationSendsABrokenDocument) {
   // it was asked to import only those.
   const e2e::JsonValue holds = Holds(*shop_);
   for (const e2e::JsonValue& file : holds["files"].items) {
-    if (file["name"].text == "data.xml") {
+    if (file["name"].text == document) {
       EXPECT_EQ(static_cast<std::size_t>(file["size"].number), full.size());
     }
   }
   EXPECT_EQ(holds["requests"].items.size(), script_calls);
 }
 
-std::string ProfileName(const ::testing::TestParamInfo<int>& param) { return "Profile" + std::to_string(param.param); }
+std::string LoopName(const ::testing::TestParamInfo<LoopCase>& param) {
+  return std::string(std::get<0>(param.param) == 'E' ? "Export" : "Update") + "Profile" +
+         std::to_string(std::get<1>(param.param));
+}
 
-INSTANTIATE_TEST_SUITE_P(DemoStore, AllocationLoop, ::testing::Values(0, 5, 8, 48), ProfileName);
+// The update for the standard profile, one with sale units (191) and one
+// with promotional prices (164).
+INSTANTIATE_TEST_SUITE_P(DemoStore, AllocationLoop,
+                         ::testing::Values(LoopCase{'E', 0}, LoopCase{'E', 5}, LoopCase{'E', 8}, LoopCase{'E', 48},
+                                           LoopCase{'A', 0}, LoopCase{'A', 191}, LoopCase{'A', 164}),
+                         LoopName);
