@@ -3,12 +3,7 @@
 #include <array>
 
 #include "catalog/actions/export_action_texts.h"
-#include "catalog/sections/category_writer.h"
-#include "catalog/sections/customer_writer.h"
-#include "catalog/sections/groups_writer.h"
-#include "catalog/sections/promotions_writer.h"
-#include "catalog/sections/size_chart_writer.h"
-#include "catalog/sections/substitutes_writer.h"
+#include "catalog/sections/sections.h"
 
 namespace shoplink::catalog {
 namespace {

@@ -6,11 +6,8 @@
 #include <optional>
 
 #include "catalog/actions/export_action_texts.h"
-#include "catalog/elements/price_list_element.h"
-#include "catalog/elements/product_selection.h"
-#include "catalog/elements/run_lists.h"
-#include "catalog/record/product_data.h"
-#include "catalog/record/table_scan.h"
+#include "catalog/elements/elements.h"
+#include "catalog/record/record.h"
 #include "config/ini_access.h"
 #include "config/settings_texts.h"
 #include "frame/host_api.h"

@@ -7,8 +7,7 @@
 #include <span>
 
 #include "catalog/elements/safe_attribute.h"
-#include "catalog/record/expiry_date.h"
-#include "catalog/record/table_scan.h"
+#include "catalog/record/record.h"
 #include "frame/host_api.h"
 #include "frame/installation_profile.h"
 #include "frame/profile_rules.h"

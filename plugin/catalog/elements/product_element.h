@@ -11,8 +11,7 @@
 
 #include <cstdint>
 
-#include "catalog/record/product_data.h"
-#include "catalog/record/product_record.h"
+#include "catalog/record/record.h"
 #include "frame/host_types.h"
 
 namespace shoplink::catalog {

@@ -2,7 +2,7 @@
 // profile (the rule tables are in product_selection.cpp).
 #pragma once
 
-#include "catalog/record/product_record.h"
+#include "catalog/record/record.h"
 
 namespace shoplink::catalog {
 

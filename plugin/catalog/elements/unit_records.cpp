@@ -4,10 +4,7 @@
 #include "catalog/elements/safe_attribute.h"
 #include "catalog/elements/update_element.h"
 #include "catalog/elements/update_start_tag.h"
-#include "catalog/record/host_table.h"
-#include "catalog/record/product_data.h"
-#include "catalog/record/table_scan.h"
-#include "catalog/record/unit_record.h"
+#include "catalog/record/record.h"
 #include "frame/host_api.h"
 #include "text/utf_text_writer.h"
 

@@ -4,8 +4,7 @@
 
 #include <cstdint>
 
-#include "catalog/record/expiry_date.h"
-#include "catalog/record/product_record.h"
+#include "catalog/record/record.h"
 #include "frame/host_types.h"
 
 namespace shoplink::catalog {

@@ -6,7 +6,7 @@
 #include "catalog/elements/product_selection.h"
 #include "catalog/elements/run_lists.h"
 #include "catalog/record/export_texts.h"
-#include "catalog/record/table_scan.h"
+#include "catalog/record/record.h"
 #include "frame/host_api.h"
 #include "frame/installation_profile.h"
 #include "text/escape.h"

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "catalog/record/product_data.h"
+#include "catalog/record/record.h"
 #include "config/shop_settings.h"
 #include "frame/host_types.h"
 #include "text/format.h"

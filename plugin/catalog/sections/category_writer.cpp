@@ -3,8 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "catalog/record/host_table.h"
-#include "catalog/record/table_scan.h"
+#include "catalog/record/record.h"
 #include "catalog/sections/section_records.h"
 #include "catalog/sections/section_texts.h"
 #include "frame/host_api.h"

@@ -2,9 +2,8 @@
 
 #include <cstring>
 
-#include "catalog/elements/product_element.h"
-#include "catalog/record/host_table.h"
-#include "catalog/record/table_scan.h"
+#include "catalog/elements/elements.h"
+#include "catalog/record/record.h"
 #include "catalog/sections/address_split.h"
 #include "catalog/sections/customer_record.h"
 #include "frame/host_api.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "catalog/record/table_scan.h"
+#include "catalog/record/record.h"
 #include "catalog/sections/section_records.h"
 #include "catalog/sections/section_texts.h"
 #include "frame/host_api.h"

@@ -1,7 +1,6 @@
 #include "catalog/sections/promotions_writer.h"
 
-#include "catalog/record/host_table.h"
-#include "catalog/record/table_scan.h"
+#include "catalog/record/record.h"
 #include "catalog/sections/section_records.h"
 #include "frame/host_api.h"
 #include "text/format.h"
