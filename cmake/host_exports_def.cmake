@@ -7,8 +7,10 @@
 #     [OMIT <ordinal>...]     ordinals left out, to play an older host
 #     [NAMED <symbol>...])    plain named exports added after the ordinals
 #
-# Each X(ordinal, Name) line becomes "torlen_Name @ordinal NONAME"; the host's
-# feature entry (30006) follows the 124 operations.
+# Each X(ordinal, Name) line becomes "devhost_edge_Name @ordinal NONAME": the
+# operation's edge, which lets no exception into the plug-in
+# (devhost/core/operation_table.cpp). The host's feature entry (30006)
+# follows the 124 operations.
 
 # shoplink_host_operations(<ordinals_var> <names_var>): the 124 operations in
 # binding order, then the feature entry, as two parallel lists.
@@ -47,7 +49,7 @@ function(shoplink_host_exports_def output)
   string(APPEND lines "EXPORTS\n")
   foreach(ordinal name IN ZIP_LISTS ordinals names)
     if(NOT ordinal IN_LIST DEF_OMIT)
-      string(APPEND lines "  torlen_${name} @${ordinal} NONAME\n")
+      string(APPEND lines "  devhost_edge_${name} @${ordinal} NONAME\n")
     endif()
   endforeach()
   foreach(ordinal IN LISTS DEF_OMIT)

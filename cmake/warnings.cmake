@@ -9,3 +9,9 @@ endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-restrict>)
 endif()
+# The format checks say gnu_printf, which MinGW needs for C99 formats and
+# clang (the fuzz build) does not know, so clang would see every formatting
+# helper as taking a non-literal format. GCC builds still check every format.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  add_compile_options(-Wno-ignored-attributes -Wno-format-nonliteral)
+endif()

@@ -9,6 +9,7 @@ packages=(
   libcurl4-openssl-dev curl openssl
   python3 python3-pyftpdlib python3-lxml libxml2-utils
   g++-mingw-w64-i686
+  clang-14 libclang-rt-14-dev
   wine wine32:i386
 )
 

@@ -7,6 +7,7 @@
 #include "devhost/core/codepage.h"
 #include "devhost/core/host_events.h"
 #include "devhost/core/host_menu.h"
+#include "devhost/core/operation_table.h"
 #include "devhost/core/operations.h"
 #include "devhost/core/plugin_observations.h"
 #include "devhost/core/tables.h"
@@ -26,7 +27,7 @@ std::string Narrow(const std::wstring& wide) {
 
 std::int32_t AttachAsHost(const PluginModule& plugin) {
   char plugin_info[64] = {};
-  std::int32_t result = plugin.Attach(&torlen_HostFeatureQuery, plugin_info);
+  std::int32_t result = plugin.Attach(&devhost_edge_HostFeatureQuery, plugin_info);
   plugin_info[sizeof plugin_info - 1] = '\0';
   std::printf("attach (export 30001): %" PRId32 " (%s)\n", result, result == 0 ? "attached" : "refused");
   if (plugin_info[0] != '\0') std::printf("plug-in name: %s\n", HostToUtf8(plugin_info).c_str());

@@ -10,7 +10,8 @@
 namespace devhost {
 
 int RunBind(CommandContext& context) {
-  std::unique_ptr<PluginModule> plugin = StartSession(context);
+  // Binding reads and writes nothing of an installation.
+  std::unique_ptr<PluginModule> plugin = StartSession(context, Folder::kAny);
   if (!plugin) return 1;
   std::printf("Loaded %s\n", plugin->path().c_str());
 

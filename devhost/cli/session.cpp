@@ -7,9 +7,11 @@
 
 namespace devhost {
 
-std::unique_ptr<PluginModule> StartSession(const CommandContext& context) {
+std::unique_ptr<PluginModule> StartSession(const CommandContext& context, Folder folder) {
   std::string error;
-  if (!context.root.empty() && !EnterInstallation(context.root, &error)) {
+  bool entered = context.root.empty() ? (folder == Folder::kAny || CheckInstallation(".", &error))
+                                      : EnterInstallation(context.root, &error);
+  if (!entered) {
     std::fprintf(stderr, "devhost: %s\n", error.c_str());
     return nullptr;
   }

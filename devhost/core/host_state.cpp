@@ -18,6 +18,11 @@ void RecordCall(std::uint16_t ordinal, const char* name) { Calls().push_back({or
 
 const std::vector<RecordedCall>& RecordedCalls() { return Calls(); }
 
+std::vector<std::string>& OperationFaults() {
+  static std::vector<std::string> faults;
+  return faults;
+}
+
 std::vector<std::string>& DebuggerOutput() {
   static std::vector<std::string> lines;
   return lines;

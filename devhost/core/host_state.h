@@ -31,6 +31,10 @@ struct HostOptions {
   // the start; a write that does not fit places what fits and fails, as on
   // a full disk. Negative means no limit.
   long long disk_space = -1;
+  // The operation with this ordinal throws whenever it is called, as a fault
+  // inside the host would; its edge catches it (operation_table.cpp). 0:
+  // none.
+  std::uint16_t throwing_ordinal = 0;
   // Today's date as the host's date text "YYYYMMDD"; empty means the
   // local calendar day.
   std::string today;
@@ -92,6 +96,10 @@ struct RecordedCall {
 
 void RecordCall(std::uint16_t ordinal, const char* name);
 const std::vector<RecordedCall>& RecordedCalls();
+
+// Operations that ended in an exception, caught at their edge: "name
+// (ordinal): what happened", in order.
+std::vector<std::string>& OperationFaults();
 
 // Lines the plug-in wrote to the debugger.
 std::vector<std::string>& DebuggerOutput();

@@ -2,8 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -12,36 +11,52 @@
 namespace devhost {
 namespace {
 
-// One line of the file and its own line end ("\r\n", "\n" or none for the
-// last line).
+// One line of the file and its own line end ("\r\n", "\n", "\r" or none
+// for the last line).
 struct Line {
   std::string text;
   std::string end;
 };
 
-bool ReadLines(const std::string& path, std::vector<Line>* lines) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::size_t start = 0;
-  while (start < all.size()) {
-    std::size_t newline = all.find('\n', start);
-    Line line;
-    if (newline == std::string::npos) {
-      line.text = all.substr(start);
-      start = all.size();
-    } else {
-      line.text = all.substr(start, newline - start);
-      line.end = "\n";
-      start = newline + 1;
-    }
-    if (!line.text.empty() && line.text.back() == '\r') {
-      line.text.pop_back();
-      line.end.insert(line.end.begin(), '\r');
-    }
-    lines->push_back(std::move(line));
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The file as lines. Editors on Windows may put a UTF-8 byte order mark in
+// front and end lines in CR LF, LF or a lone CR; the host takes each of
+// them as a line end, and the mark as no part of the first line.
+struct IniText {
+  std::string mark;  // the byte order mark, kept for writing back
+  std::vector<Line> lines;
+};
+
+enum class ReadResult { kRead, kMissing, kUnreadable };
+
+ReadResult ReadLines(const std::string& path, IniText* ini) {
+  std::string all;
+  if (!ReadWholeFile(path, &all)) {
+    std::error_code code;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, code)) ? ReadResult::kUnreadable
+                                                                                : ReadResult::kMissing;
   }
-  return true;
+  std::string_view rest(all);
+  if (rest.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    ini->mark = kByteOrderMark;
+    rest.remove_prefix(kByteOrderMark.size());
+  }
+  while (!rest.empty()) {
+    std::size_t end = rest.find_first_of("\r\n");
+    Line line;
+    if (end == std::string_view::npos) {
+      line.text = rest;
+      rest = {};
+    } else {
+      std::size_t length = rest.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+      line.text = rest.substr(0, end);
+      line.end = rest.substr(end, length);
+      rest.remove_prefix(end + length);
+    }
+    ini->lines.push_back(std::move(line));
+  }
+  return ReadResult::kRead;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -122,9 +137,9 @@ std::optional<std::size_t> FindKey(const std::vector<Line>& lines, SectionSpan s
 
 // The file is replaced whole, so that a failed write never leaves half a
 // file.
-bool WriteLines(const std::string& path, const std::vector<Line>& lines) {
-  std::string text;
-  for (const Line& line : lines) text += line.text + line.end;
+bool WriteLines(const std::string& path, const IniText& ini) {
+  std::string text = ini.mark;
+  for (const Line& line : ini.lines) text += line.text + line.end;
   std::string error;
   return WriteWholeFile(path, text, &error);
 }
@@ -132,8 +147,9 @@ bool WriteLines(const std::string& path, const std::vector<Line>& lines) {
 }  // namespace
 
 std::optional<std::string> ReadIniValue(const std::string& path, const std::string& section, const std::string& key) {
-  std::vector<Line> lines;
-  if (!ReadLines(path, &lines)) return std::nullopt;
+  IniText ini;
+  if (ReadLines(path, &ini) != ReadResult::kRead) return std::nullopt;
+  const std::vector<Line>& lines = ini.lines;
   std::optional<SectionSpan> span = FindSection(lines, section);
   if (!span) return std::nullopt;
   std::optional<std::size_t> at = FindKey(lines, *span, key);
@@ -143,8 +159,11 @@ std::optional<std::string> ReadIniValue(const std::string& path, const std::stri
 
 bool WriteIniValue(const std::string& path, const std::string& section, const std::string& key,
                    const std::string& value) {
-  std::vector<Line> lines;
-  ReadLines(path, &lines);  // a missing file starts empty
+  IniText ini;
+  // A missing file starts empty; one that is there but cannot be read (a
+  // directory, no permission) is not replaced by a file of one key.
+  if (ReadLines(path, &ini) == ReadResult::kUnreadable) return false;
+  std::vector<Line>& lines = ini.lines;
   std::string line_end = "\r\n";
   for (const Line& line : lines) {
     if (!line.end.empty()) {
@@ -158,18 +177,18 @@ bool WriteIniValue(const std::string& path, const std::string& section, const st
   if (!span) {
     lines.push_back({"[" + section + "]", line_end});
     lines.push_back({key + "=" + value, line_end});
-    return WriteLines(path, lines);
+    return WriteLines(path, ini);
   }
   if (std::optional<std::size_t> at = FindKey(lines, *span, key)) {
     lines[*at].text = Parse(lines[*at].text).name + "=" + value;
-    return WriteLines(path, lines);
+    return WriteLines(path, ini);
   }
   // After the section's last non-blank line, so that a blank line that
   // separates it from the next section stays where it is.
   std::size_t insert = span->end;
   while (insert > span->header + 1 && Trimmed(lines[insert - 1].text).empty()) --insert;
   lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insert), Line{key + "=" + value, line_end});
-  return WriteLines(path, lines);
+  return WriteLines(path, ini);
 }
 
 }  // namespace devhost

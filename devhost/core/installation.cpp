@@ -26,6 +26,18 @@ constexpr const char* kDemoMainIni =
     "UserFTP.5=sklep_demo\r\n"
     "AuthKey.5=00000000000000000000000000000000\r\n";
 
+constexpr const char* kMainIniName = "EWIKLO.INI";
+
+bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = (a[i] >= 'a' && a[i] <= 'z') ? static_cast<char>(a[i] - 'a' + 'A') : a[i];
+    char y = (b[i] >= 'a' && b[i] <= 'z') ? static_cast<char>(b[i] - 'a' + 'A') : b[i];
+    if (x != y) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool CreateDemoInstallation(const std::string& root, std::string* error) {
@@ -35,15 +47,29 @@ bool CreateDemoInstallation(const std::string& root, std::string* error) {
     *error = "cannot create " + root + ": " + code.message();
     return false;
   }
-  return WriteWholeFile(fs::path(root) / "EWIKLO.INI", kDemoMainIni, error) && store::CreateDemoStore(root, error);
+  return WriteWholeFile(fs::path(root) / kMainIniName, kDemoMainIni, error) && store::CreateDemoStore(root, error);
+}
+
+bool CheckInstallation(const std::string& root, std::string* error) {
+  std::error_code code;
+  bool found = false;
+  if (fs::is_directory(root, code)) {
+    for (fs::directory_iterator entry(root, code), end; !code && entry != end; entry.increment(code)) {
+      if (SameIgnoringAsciiCase(entry->path().filename().string(), kMainIniName)) found = true;
+    }
+  }
+  if (!found) {
+    fs::path shown = fs::absolute(root, code).lexically_normal();
+    std::string name = code ? root : shown.string();
+    if (name.size() > 1 && (name.back() == '/' || name.back() == '\\')) name.pop_back();
+    *error = "no installation at " + name + " (create one with: devhost create-demo " + name + ")";
+  }
+  return found;
 }
 
 bool EnterInstallation(const std::string& root, std::string* error) {
+  if (!CheckInstallation(root, error)) return false;
   std::error_code code;
-  if (!fs::is_directory(root, code)) {
-    *error = "no installation at " + root + " (create one with: devhost create-demo " + root + ")";
-    return false;
-  }
   fs::current_path(root, code);
   if (code) {
     *error = "cannot enter " + root + ": " + code.message();

@@ -15,7 +15,13 @@ inline constexpr const char* kLocalDirectoryName = "local";
 // with a reason in `error` when the folder cannot be written.
 bool CreateDemoInstallation(const std::string& root, std::string* error);
 
-// Makes `root` the host's working directory. Returns false with a reason.
+// True when `root` is an installation: a folder that holds "EWIKLO.INI" (its
+// name in any letter case, as the host finds it). Otherwise false with
+// "no installation at <root, in full>" in `error`.
+bool CheckInstallation(const std::string& root, std::string* error);
+
+// Makes the installation `root` the host's working directory. Returns false
+// with a reason (CheckInstallation's, or why it could not be entered).
 bool EnterInstallation(const std::string& root, std::string* error);
 
 }  // namespace devhost

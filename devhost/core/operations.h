@@ -1,8 +1,11 @@
 // The development host's operations: what the host module exports by
-// ordinal. Each is named torlen_<operation>; operation_table.cpp pairs them
-// with their ordinals. Arguments and results: docs/host-operations.md.
+// ordinal. Each is named torlen_<operation>; operation_table.cpp wraps each
+// in its edge, devhost_edge_<operation>, which catches every exception, and
+// pairs the edges with their ordinals: the plug-in is only ever given edges.
+// Arguments and results: docs/host-operations.md.
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
 #include <cwchar>
 
@@ -141,13 +144,23 @@ DEVHOST_OP i32 torlen_SaveImportDefinition(const void* definition, const char* n
 DEVHOST_OP i32 torlen_RunUniversalImport(i32 silent, const char* definition_name, i32 mode_bits, i32 a, i32 b, i32 c,
                                          i32 d);
 
+// The va_list forms of the variadic operations, which their edges call
+// (operation_table.cpp).
+i32 torlen_ShowFormattedMessageV(i32 kind, const char* title, const char* format, i32 flags, i32 colours,
+                                 std::va_list arguments);
+i32 torlen_MessageBoxFormattedV(i32 zero, const char* title, const char* format, i32 style, std::va_list arguments);
+i32 torlen_IniValueV(const char* file, i32 mode, const char* section, const char* key, const char* format,
+                     std::va_list arguments);
+i32 torlen_FilePrintfV(devhost::HostFile* file, const char* format, std::va_list arguments);
+
 // Operations no part of the plug-in calls: they answer 0 and are recorded
 // (ops_unused.cpp).
 #define DEVHOST_UNUSED_OPERATIONS(X)                                                                                   \
   X(40008)                                                                                                             \
-  X(30005) X(38417) X(40101) X(52470) X(52327) X(52328) X(52331) X(52013) X(52287) X(52330) X(52332) X(38511) X(31012) \
-      X(41602) X(52477) X(51633) X(52296) X(30620) X(41603) X(52299) X(22900) X(22934) X(22935) X(22894) X(22892)      \
-          X(52262) X(51430) X(52003) X(52263) X(52114) X(52280) X(52460) X(52466)
+  X(30005)                                                                                                             \
+  X(38417) X(40101) X(52470) X(52327) X(52328) X(52331) X(52013) X(52287) X(52330) X(52332) X(38511) X(31012) X(41602) \
+      X(52477) X(51633) X(52296) X(30620) X(41603) X(52299) X(22900) X(22934) X(22935) X(22894) X(22892) X(52262)      \
+          X(51430) X(52003) X(52263) X(52114) X(52280) X(52460) X(52466)
 
 #define DEVHOST_DECLARE_UNUSED(ordinal) DEVHOST_OP i32 torlen_HostOperation##ordinal();
 DEVHOST_UNUSED_OPERATIONS(DEVHOST_DECLARE_UNUSED)

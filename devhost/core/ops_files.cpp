@@ -10,7 +10,7 @@
 // Modes are the C runtime's ("rt", "wt", "rb", "at", ...). The Windows build
 // keeps "t" (text mode: "\n" is written as "\r\n"); elsewhere text and
 // binary are the same and "t" is dropped. Relative paths are relative to the
-// working directory, the installation folder.
+// working directory, the installation folder. A directory does not open.
 //
 // HostOptions::disk_space plays a full disk: the writes share that many
 // bytes; a write that does not fit places the bytes that fit and fails
@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -96,6 +97,10 @@ using devhost::IsOpenHostFile;
 DEVHOST_OP devhost::HostFile* torlen_FileOpen(const char* path, const char* mode, i32 /*share*/, i32, i32, i32, i32,
                                               i32, i32) {
   if (path == nullptr || mode == nullptr) return nullptr;
+  // A directory is no file to the host, as on Windows (the C runtime here
+  // would open it for reading and fail on the first read).
+  std::error_code code;
+  if (std::filesystem::is_directory(path, code)) return nullptr;
   std::FILE* file = std::fopen(path, devhost::RuntimeMode(mode).c_str());
   if (file != nullptr) devhost::OpenFiles().insert(file);
   return file;
@@ -107,10 +112,8 @@ DEVHOST_OP i32 torlen_FileClose(devhost::HostFile* file) {
   return std::fclose(file);
 }
 
-DEVHOST_OP i32 torlen_FilePrintf(devhost::HostFile* file, const char* format, ...) {
+i32 torlen_FilePrintfV(devhost::HostFile* file, const char* format, std::va_list arguments) {
   if (!IsOpenHostFile(file) || format == nullptr) return -1;
-  va_list arguments;
-  va_start(arguments, format);
   va_list measuring;
   va_copy(measuring, arguments);
   const int length = std::vsnprintf(nullptr, 0, format, measuring);
@@ -121,10 +124,17 @@ DEVHOST_OP i32 torlen_FilePrintf(devhost::HostFile* file, const char* format, ..
     std::vsnprintf(text.data(), text.size(), format, arguments);
     text.resize(static_cast<std::size_t>(length));
   }
-  va_end(arguments);
   if (length < 0) return -1;
   if (!devhost::WriteWithinDiskSpace(file, text)) return -1;
   return length;
+}
+
+DEVHOST_OP i32 torlen_FilePrintf(devhost::HostFile* file, const char* format, ...) {
+  std::va_list arguments;
+  va_start(arguments, format);
+  i32 written = torlen_FilePrintfV(file, format, arguments);
+  va_end(arguments);
+  return written;
 }
 
 DEVHOST_OP i32 torlen_FilePuts(const char* text, devhost::HostFile* file) {

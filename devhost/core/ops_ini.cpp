@@ -131,15 +131,13 @@ i32 Write(const std::string& path, const char* section, const char* key, const s
 
 }  // namespace
 
-DEVHOST_OP i32 torlen_IniValue(const char* file, i32 mode, const char* section, const char* key, const char* format,
-                               ...) {
+i32 torlen_IniValueV(const char* file, i32 mode, const char* section, const char* key, const char* format,
+                     std::va_list arguments) {
   if (file == nullptr || section == nullptr || key == nullptr || format == nullptr) return kUnsupported;
   bool text = std::strcmp(format, "%s") == 0;
   if (!text && std::strcmp(format, "%d") != 0) return kUnsupported;
   std::string path = ResolveIniPath(file);
 
-  std::va_list arguments;
-  va_start(arguments, format);
   i32 result = kUnsupported;
   if (mode == 1 || mode == 8) {
     result = Read(path, section, key, format, va_arg(arguments, void*));
@@ -151,6 +149,14 @@ DEVHOST_OP i32 torlen_IniValue(const char* file, i32 mode, const char* section, 
       result = Write(path, section, key, std::to_string(va_arg(arguments, int)));
     }
   }
+  return result;
+}
+
+DEVHOST_OP i32 torlen_IniValue(const char* file, i32 mode, const char* section, const char* key, const char* format,
+                               ...) {
+  std::va_list arguments;
+  va_start(arguments, format);
+  i32 result = torlen_IniValueV(file, mode, section, key, format, arguments);
   va_end(arguments);
   return result;
 }

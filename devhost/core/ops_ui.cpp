@@ -21,8 +21,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "devhost/core/operations.h"
@@ -30,6 +28,7 @@
 #include "devhost/core/ui/terminal.h"
 #include "devhost/core/ui/transcript.h"
 #include "devhost/core/ui/windows.h"
+#include "devhost/core/whole_file.h"
 
 namespace {
 
@@ -75,26 +74,37 @@ DEVHOST_OP i32 torlen_ShowMessage(const char* text) {
   return 0;
 }
 
+i32 torlen_ShowFormattedMessageV(i32 kind, const char* title, const char* format, i32 flags, i32 /*colours*/,
+                                 std::va_list arguments) {
+  std::string text = Format(format, arguments);
+  devhost::ui::ShowOkWindow("formatted-message", Text(title), text, flags, kind, true);
+  return 0;
+}
+
 DEVHOST_OP i32 torlen_ShowFormattedMessage(i32 kind, const char* title, const char* format, i32 flags, i32 colours,
                                            ...) {
   std::va_list arguments;
   va_start(arguments, colours);
-  std::string text = Format(format, arguments);
+  i32 result = torlen_ShowFormattedMessageV(kind, title, format, flags, colours, arguments);
   va_end(arguments);
-  devhost::ui::ShowOkWindow("formatted-message", Text(title), text, flags, kind, true);
-  return 0;
+  return result;
 }
 
 DEVHOST_OP i32 torlen_MessageBox(const char* title, const char* text, i32 style) {
   return ShowBox(Text(title), Text(text), style);
 }
 
-DEVHOST_OP i32 torlen_MessageBoxFormatted(i32 /*zero*/, const char* title, const char* format, i32 style, ...) {
+i32 torlen_MessageBoxFormattedV(i32 /*zero*/, const char* title, const char* format, i32 style,
+                                std::va_list arguments) {
+  return ShowBox(Text(title), Format(format, arguments), style);
+}
+
+DEVHOST_OP i32 torlen_MessageBoxFormatted(i32 zero, const char* title, const char* format, i32 style, ...) {
   std::va_list arguments;
   va_start(arguments, style);
-  std::string text = Format(format, arguments);
+  i32 result = torlen_MessageBoxFormattedV(zero, title, format, style, arguments);
   va_end(arguments);
-  return ShowBox(Text(title), text, style);
+  return result;
 }
 
 DEVHOST_OP i32 torlen_CloseMessageBox() {
@@ -103,9 +113,9 @@ DEVHOST_OP i32 torlen_CloseMessageBox() {
 }
 
 DEVHOST_OP i32 torlen_ViewTextFile(const char* file_name) {
-  std::ifstream in(Text(file_name), std::ios::binary);
-  if (!in) return -1;
-  std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // A directory or any other file that is not a regular one cannot be shown.
+  std::string contents;
+  if (!devhost::ReadWholeFile(Text(file_name), &contents)) return -1;
   // The marker a converted answer file starts with is not shown as text.
   if (contents.rfind("\xEF\xBB\xBF", 0) == 0) contents.erase(0, 3);
   devhost::ui::ShowOkWindow("view-file", Text(file_name), contents, 0, 0, false);

@@ -1,4 +1,4 @@
-// Writing a whole file of the installation in one step.
+// Reading and writing a whole file of the installation in one step.
 #pragma once
 
 #include <filesystem>
@@ -10,5 +10,10 @@ namespace devhost {
 // failed write never leaves half a file. The folder must exist.
 // Returns false with the reason in `error`; the old file is then untouched.
 bool WriteWholeFile(const std::filesystem::path& path, const std::string& text, std::string* error);
+
+// Reads the whole file at `path` into `text`. False when there is no such
+// file, when it is not a regular file (a directory, a FIFO, a device: the
+// host reads none of them) or when reading fails; `text` is then empty.
+bool ReadWholeFile(const std::filesystem::path& path, std::string* text);
 
 }  // namespace devhost

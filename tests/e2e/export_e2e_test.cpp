@@ -4,6 +4,7 @@
 // transcript), the documents written (with expat), the image report and what
 // the shop received and holds.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -416,6 +417,37 @@ TEST_F(ExportEndToEnd, ImagesAreReportedAndNamesWithForbiddenCharactersAreMarked
   Export({"--answer", "yes"});
   EXPECT_EQ(ReadFile(root_ / "raport.txt").substr(0, first_run.size()), first_run);
   EXPECT_GT(ReadFile(root_ / "raport.txt").size(), first_run.size());
+}
+
+// An image path that names a FIFO (or anything else that is not a regular
+// file) fails that image alone; the export does not wait for a writer.
+TEST_F(ExportEndToEnd, AnImageThatIsNoRegularFileFailsWithItsReportLine) {
+  fs::remove(root_ / "obrazki" / "mlynek.jpg");
+  ASSERT_EQ(mkfifo((root_ / "obrazki" / "mlynek.jpg").c_str(), 0600), 0);
+  Configure(7);
+  const std::vector<UiCall> calls = Export({"--answer", "yes"});
+  const auto report = std::find_if(calls.begin(), calls.end(), [](const UiCall& c) { return c.title == "raport.txt"; });
+  ASSERT_NE(report, calls.end()) << output_;
+  EXPECT_NE(report->text.find("obrazki/kawa-arabica.jpg\tBłąd nazwy\tOK"), std::string::npos) << report->text;
+  EXPECT_NE(report->text.find("obrazki/mlynek.jpg\tBłąd wysyłki"), std::string::npos) << report->text;
+  EXPECT_EQ(ShopImages(*shop_), std::set<std::string>{"kawa-arabica.jpg"});
+}
+
+// Each file of the installation that the export reads or writes, made a
+// directory: the host takes it for a file it cannot read, and the export
+// runs to its end as it does without the file.
+TEST_F(ExportEndToEnd, AFileThatIsADirectoryDoesNotStopTheHost) {
+  for (const char* file : {"EWIKLO.INI", "local/sklepObr.ini", "local/EWIKLOLOCAL.INI", "raport.txt", "impre.txt"}) {
+    SCOPED_TRACE(file);
+    fs::remove_all(root_);
+    ASSERT_EQ(e2e::RunCommand({DEVHOST_PATH, "create-demo", root_.string()}).exit_code, 0);
+    Configure(7);
+    fs::remove_all(root_ / file);
+    fs::create_directories(root_ / file);
+    Export({"--answer", "yes"});
+    EXPECT_TRUE(fs::is_directory(root_ / file));
+    EXPECT_EQ(output_.find("devhost: operation "), std::string::npos) << "an operation had to be caught: " << output_;
+  }
 }
 
 TEST_F(ExportEndToEnd, TheSilentFlagSendsTheImagesWithoutAskingOrShowing) {

@@ -1,6 +1,7 @@
 // Upload through the host's FTP client end to end: the plug-in's record and
 // calls, the development host's FTP client, the reference shop's FTP server.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <memory>
 #include <string>
@@ -159,6 +160,61 @@ TEST_F(HostFtpEndToEnd, AFailedConnectLeavesNothingToSendOver) {
     ExpectNoPasswordInJournal();
   }
   EXPECT_FALSE(std::filesystem::exists(shop_->FtpHome() / "path_ftp" / "data.xml"));
+}
+
+TEST_F(HostFtpEndToEnd, NamesWithControlCharactersAreRefusedBeforeTheServerHearsOfThem) {
+  WriteFile("data.xml", "<katalog/>\n");
+  struct NameCase {
+    const char* what;
+    const char* user;
+    const char* password;
+    const char* directory;
+    const char* reason;
+  };
+  const NameCase cases[] = {
+      {"a lone CR in the user", "user_ftp\rSITE CHMOD 777 x", kPassword, "/path_ftp/",
+       "the user name holds a control character"},
+      {"a line end in the password", "user_ftp", "tajne\r\nDELE data.xml", "/path_ftp/",
+       "the password holds a control character"},
+      {"a tab in the directory", "user_ftp", kPassword, "/path_ftp/\t", "the directory name holds a control character"},
+      {"DEL in the user", "user\x7f", kPassword, "/path_ftp/", "the user name holds a control character"},
+  };
+  for (const NameCase& c : cases) {
+    SetText(settings_.UserFTP, c.user);
+    SetText(settings_.PassFTP, c.password);
+    SetText(settings_.DirFTP, c.directory);
+    devhost::network::ClearNetworkEvents();
+    transport::HostFtpUpload upload;
+    EXPECT_FALSE(upload.Connect(settings_, 1)) << c.what;
+    const auto& events = devhost::network::NetworkEvents();
+    ASSERT_GE(events.size(), 2u) << c.what;
+    EXPECT_EQ(events[1].reason, c.reason) << c.what;
+  }
+
+  // Over a good connection: a remote name with a line end, and local files
+  // that are not regular files, are not sent; the connection stays usable.
+  SetText(settings_.UserFTP, "user_ftp");
+  SetText(settings_.PassFTP, kPassword);
+  SetText(settings_.DirFTP, "/path_ftp/");
+  ASSERT_EQ(mkfifo("kolejka.jpg", 0600), 0);
+  std::filesystem::create_directory("katalog.jpg");
+  WriteFile("kubek.jpg", "JPEG bytes");
+  transport::HostFtpUpload upload;
+  ASSERT_TRUE(upload.Connect(settings_, 1));
+  ASSERT_TRUE(transport::ChangeRemoteDirectory(settings_.imgDir));
+  devhost::network::ClearNetworkEvents();
+  EXPECT_FALSE(transport::PutImage((folder_ / "kubek.jpg").c_str(), "kubek\r\nDELE x.jpg"));
+  EXPECT_FALSE(transport::PutImage((folder_ / "kolejka.jpg").c_str(), "kolejka.jpg"));
+  EXPECT_FALSE(transport::PutImage((folder_ / "katalog.jpg").c_str(), "katalog.jpg"));
+  EXPECT_TRUE(transport::PutImage((folder_ / "kubek.jpg").c_str(), "kubek.jpg"));
+  transport::DisconnectHostFtp();
+  const auto& events = devhost::network::NetworkEvents();
+  ASSERT_GE(events.size(), 3u);
+  EXPECT_EQ(events[0].reason, "the remote file name holds a control character");
+  EXPECT_NE(events[1].reason.find("is not a regular file"), std::string::npos) << events[1].reason;
+  EXPECT_NE(events[2].reason.find("is not a regular file"), std::string::npos) << events[2].reason;
+  EXPECT_EQ(Arrived("katalog_obrazkow", "kubek.jpg"), "JPEG bytes");
+  EXPECT_FALSE(std::filesystem::exists(shop_->FtpHome() / "katalog_obrazkow" / "kolejka.jpg"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the record-size list are kept for the life of a process): the devhost
 // command runs them with options and a transcript, which the tests read.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -211,6 +212,30 @@ TEST_F(DevhostRun, ARefusedAttachExitsWithOne) {
   EXPECT_NE(output_.find("attach (export 30001): -1 (refused)"), std::string::npos) << output_;
   EXPECT_EQ(Run("--process-arg -w=wylaczwtyczki attach"), 0);
   EXPECT_NE(output_.find("switch noted: -w=wylaczwtyczki"), std::string::npos) << output_;
+}
+
+// A folder without "EWIKLO.INI" is no installation, whether it was given
+// with --root or is only the current directory: nothing is written into it.
+TEST_F(DevhostRun, AFolderThatIsNoInstallationIsRefusedGivenOrCurrent) {
+  const fs::path empty = folder_.parent_path() / ("attach_run_empty_" + std::to_string(getpid()));
+  fs::remove_all(empty);
+  fs::create_directories(empty);
+  const std::string expected =
+      "devhost: no installation at " + empty.string() + " (create one with: devhost create-demo";
+  for (const std::string& command : {"cd " + empty.string() + " && " + DEVHOST_PATH + " attach",
+                                     std::string(DEVHOST_PATH) + " --root " + empty.string() + " attach"}) {
+    std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    std::size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
+    int status = pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), 1) << command << "\n" << output;
+    EXPECT_NE(output.find(expected), std::string::npos) << command << "\n" << output;
+    EXPECT_TRUE(fs::is_empty(empty)) << command;
+  }
+  fs::remove_all(empty);
 }
 
 }  // namespace

@@ -114,4 +114,32 @@ TEST_F(IniValueTest, LongTextsAreCutAtTheHostsLimit) {
   EXPECT_EQ(buffer[4096], 'y');
 }
 
+// Files as editors on Windows save them: a byte order mark before the first
+// section, and any of CR LF, LF and a lone CR as line ends. The user's
+// section is found, and writing keeps the mark and the file's own line ends.
+TEST_F(IniValueTest, EditorsMarksAndLineEndsAreReadAndKept) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const struct {
+    const char* what;
+    std::string before;
+    std::string after;  // once PortFTP is changed and Pytaj added
+  } cases[] = {
+      {"mark, CR LF", bom + "[SklepWWW]\r\nPortFTP=21\r\n", bom + "[SklepWWW]\r\nPortFTP=2121\r\nPytaj=1\r\n"},
+      {"mark, lone CR", bom + "[SklepWWW]\rPortFTP=21\r", bom + "[SklepWWW]\rPortFTP=2121\rPytaj=1\r"},
+      {"lone CR, no end", "[SklepWWW]\rPortFTP=21", "[SklepWWW]\rPortFTP=2121\rPytaj=1\r"},
+      {"LF", "[SklepWWW]\nPortFTP=21\n", "[SklepWWW]\nPortFTP=2121\nPytaj=1\n"},
+      {"mixed ends keep theirs", "; x\r[SklepWWW]\nPortFTP=21\r\n\r\n[B]\r",
+       "; x\r[SklepWWW]\nPortFTP=2121\r\nPytaj=1\r\r\n[B]\r"},
+  };
+  for (const auto& c : cases) {
+    Write("EWIKLO.INI", c.before);
+    std::int16_t port = 0;
+    ASSERT_EQ(host::IniValue("EWIKLO.INI", 1, "SklepWWW", "PortFTP", "%d", &port), 0) << c.what;
+    EXPECT_EQ(port, 21) << c.what;
+    ASSERT_EQ(host::IniValue("EWIKLO.INI", 2, "SklepWWW", "PortFTP", "%d", 2121), 0) << c.what;
+    ASSERT_EQ(host::IniValue("EWIKLO.INI", 2, "SklepWWW", "Pytaj", "%d", 1), 0) << c.what;
+    EXPECT_EQ(Contents("EWIKLO.INI"), c.after) << c.what;
+  }
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include "devhost/core/operations.h"
 #include "devhost/core/ui/host_text_render.h"
 #include "devhost/core/ui/menu_view.h"
+#include "devhost/core/ui/terminal.h"
 #include "devhost/core/ui/transcript.h"
 
 namespace {
@@ -81,6 +82,42 @@ TEST(Transcript, LinesAreJsonWithControlBytesEscapedAndSecretsMasked) {
   EXPECT_EQ(ui::ToJson(recorded),
             "{\"kind\":\"message\",\"title\":\"Tytuł \\\"cudzysłów\\\"\",\"text\":\"\\u0002hasło: ********\\u0001\\nab"
             "\\t\\\\\",\"rendered\":\"hasło: ********\",\"style\":6,\"answer\":\"yes\",\"number\":15000}");
+}
+
+// A window never gets wider than its text width: long lines are cut into
+// pieces of that many columns, whole characters, emphasis carried over.
+TEST(HostTextRender, LongLinesAreWrappedAtTheWindowsWidth) {
+  const std::string bold = "\x1b[1m";
+  const std::string normal = "\x1b[0m";
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;
+    std::vector<std::string> wrapped;
+  } cases[] = {
+      {"short lines stay", {"abc", ""}, {"abc", ""}},
+      {"cut at the width", {"abcdefg"}, {"abc", "def", "g"}},
+      {"whole characters", {"żółwie"}, {"żół", "wie"}},
+      {"emphasis goes on",
+       {"a" + bold + "bcde" + normal + "f"},
+       {"a" + bold + "bc" + normal, bold + "de" + normal + "f"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ui::WrapLines(c.lines, 3), c.wrapped) << c.what;
+
+  // A one-line answer of 10 MB: lines of the window's width, nothing lost.
+  const std::string answer(10'000'000, 'x');
+  const std::vector<std::string> pieces = ui::WrapLines({answer}, 160);
+  ASSERT_EQ(pieces.size(), 62500u);
+  EXPECT_EQ(pieces.front().size(), 160u);
+  EXPECT_EQ(pieces.back().size(), 160u);
+}
+
+TEST(HostTextRender, AnImpossibleTabStopIsShownAsText) {
+  const std::vector<std::string> lines = ui::RenderHostText(
+      "\x01tl4000000000\x01"
+      "a\tb",
+      false);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_LT(lines[0].size(), 40u) << "no four billion blanks";
 }
 
 // The operations as the plug-in calls them, seen in the transcript.

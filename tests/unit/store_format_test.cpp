@@ -282,9 +282,24 @@ TEST(StoreDictionaries, NumberAndTextKeysAndTheDerivedDictionaries) {
 
   EXPECT_FALSE(Store::FromTexts({{"dictionaries.txt", "[dictionary 123]\nkilo = x\nkilog = y\n"}}, "store", &error));
   EXPECT_NE(error.find("dictionaries.txt:3: dictionary 123, entry \"kilog\""), std::string::npos) << error;
-  EXPECT_FALSE(Store::FromTexts({{"groups.txt", "[group]\nnumber = 1\nname = " + std::string(31, 'g') + "\n"}}, "store",
-                                &error));
-  EXPECT_NE(error.find("31 characters do not fit: at most 30"), std::string::npos) << error;
+}
+
+TEST(StoreDictionaries, ANameThatDoesNotFitIsReportedAtItsOwnLine) {
+  const struct {
+    const char* file;
+    std::string text;
+    const char* expected;
+  } cases[] = {
+      {"groups.txt", "# groups\n[group]\nnumber = 1\n\nname = " + std::string(31, 'g') + "\n",
+       "store/groups.txt:5: product groups, group 1, field \"name\": 31 characters do not fit: at most 30"},
+      {"warehouses.txt", "[warehouse]\nnumber = 2\nname = " + std::string(41, 'w') + "\n",
+       "store/warehouses.txt:3: warehouse, field \"name\": 41 characters do not fit: at most 40"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(Store::FromTexts({{c.file, c.text}}, "store", &error)) << c.file;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+  }
 }
 
 }  // namespace

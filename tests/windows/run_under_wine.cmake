@@ -25,6 +25,8 @@ endif()
 
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
+# An installation folder for devhost: its main INI file, empty.
+file(WRITE ${WORK_DIR}/EWIKLO.INI "")
 execute_process(COMMAND ${WINE} ${command} WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE status
                 OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 100)
 string(REPLACE "\r\n" "\n" output "${output}")

@@ -91,6 +91,7 @@ Outcome FtpOpen(const FtpAccount& account) {
   if (!IsPlainHostName(account.host)) {
     return Outcome::Failure("\"" + account.host + "\" is not a host name");
   }
+  if (Outcome refused = RefuseAccountNames(account); !refused.ok) return refused;
   Session session;
   if (!session.easy) return Outcome::Failure("libcurl could not make a handle");
   session.account = account;
@@ -106,6 +107,7 @@ bool FtpIsOpen() { return Current().has_value(); }
 
 Outcome FtpEnterDirectory(const std::string& directory) {
   if (!Current()) return Outcome::Failure("no FTP connection is open");
+  if (Outcome refused = RefuseControlBytes(directory, "the directory name"); !refused.ok) return refused;
   Session& session = *Current();
   std::string path = DirectoryPath(directory);
   Outcome outcome = Enter(session, path);
@@ -116,6 +118,8 @@ Outcome FtpEnterDirectory(const std::string& directory) {
 Outcome FtpUpload(const std::string& local_path, const std::string& remote_name) {
   if (!Current()) return Outcome::Failure("no FTP connection is open");
   if (remote_name.empty()) return Outcome::Failure("no remote file name");
+  if (Outcome refused = RefuseControlBytes(remote_name, "the remote file name"); !refused.ok) return refused;
+  if (Outcome refused = RefuseUploadSource(local_path); !refused.ok) return refused;
   Session& session = *Current();
   std::FILE* file = std::fopen(local_path.c_str(), "rb");
   if (file == nullptr) return Outcome::Failure("cannot read the local file " + local_path);

@@ -17,8 +17,11 @@ std::size_t WriteToFile(char* data, std::size_t size, std::size_t count, void* f
   return std::fwrite(data, size, count, static_cast<std::FILE*>(file)) * size;
 }
 
+// Removes a file, never a directory of that name (as DeleteFile on
+// Windows): the answer then cannot take its place and the fetch fails.
 void RemoveFile(const std::string& path) {
   std::error_code ignored;
+  if (std::filesystem::is_directory(std::filesystem::symlink_status(path, ignored))) return;
   std::filesystem::remove(path, ignored);
 }
 

@@ -86,6 +86,18 @@ namespace devhost::network {
 // stays as it was.
 std::string EncodeUnsafeUrlBytes(const std::string& text);
 
+// What both platforms' FTP clients refuse before they send anything, in the
+// same words:
+// - a name with a control character (a byte below 0x20, or 0x7F): clients
+//   write names into their commands as they are, so a line end in a user
+//   name, a password or a file name would end the command and start another.
+//   `what` names the name in the reason ("the user name", ...);
+// - a local file that is not a regular file: a FIFO would keep the upload
+//   waiting for a writer for good, a directory or a device is no file to send.
+Outcome RefuseControlBytes(const std::string& name, const char* what);
+Outcome RefuseAccountNames(const FtpAccount& account);
+Outcome RefuseUploadSource(const std::string& local_path);
+
 // True for a host name or address that can stand in a URL as it is: letters,
 // digits, ".", "-", "_", and ":" inside "[...]" for IPv6.
 bool IsPlainHostName(const std::string& host);

@@ -1,5 +1,7 @@
 // What both platforms' network clients share.
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "devhost/core/network/network.h"
 
@@ -41,6 +43,34 @@ std::string EncodeUnsafeUrlBytes(const std::string& text) {
     }
   }
   return encoded;
+}
+
+Outcome RefuseControlBytes(const std::string& name, const char* what) {
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+      return Outcome::Failure(std::string(what) + " holds a control character");
+    }
+  }
+  return Outcome::Success();
+}
+
+Outcome RefuseAccountNames(const FtpAccount& account) {
+  for (Outcome refused :
+       {RefuseControlBytes(account.user, "the user name"), RefuseControlBytes(account.password, "the password"),
+        RefuseControlBytes(account.directory, "the directory name")}) {
+    if (!refused.ok) return refused;
+  }
+  return Outcome::Success();
+}
+
+Outcome RefuseUploadSource(const std::string& local_path) {
+  std::error_code code;
+  std::filesystem::file_status status = std::filesystem::status(local_path, code);
+  if (!std::filesystem::exists(status)) return Outcome::Failure("cannot read the local file " + local_path);
+  if (!std::filesystem::is_regular_file(status)) {
+    return Outcome::Failure("the local file " + local_path + " is not a regular file");
+  }
+  return Outcome::Success();
 }
 
 bool IsPlainHostName(const std::string& host) {

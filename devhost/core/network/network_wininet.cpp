@@ -144,15 +144,6 @@ bool SetTimeouts(HINTERNET handle, DWORD connect_ms, DWORD transfer_ms) {
          InternetSetOptionA(handle, INTERNET_OPTION_RECEIVE_TIMEOUT, &transfer_ms, sizeof transfer_ms);
 }
 
-// WinINet writes names into FTP commands as they are: a line break would end
-// the command and start another.
-bool HasControlBytes(const std::string& text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
-  }
-  return false;
-}
-
 // --- FTP -----------------------------------------------------------------------
 
 struct Session {
@@ -183,7 +174,7 @@ std::vector<std::string> Segments(const std::string& directory) {
 // Enters `directory` from the root ("/...") or the login directory, a segment
 // at a time, as the Linux client does.
 Outcome Enter(Session& session, const std::string& directory) {
-  if (HasControlBytes(directory)) return Outcome::Failure("the directory name holds a control character");
+  if (Outcome refused = RefuseControlBytes(directory, "the directory name"); !refused.ok) return refused;
   bool from_root = !directory.empty() && directory.front() == '/';
   const std::string start = from_root ? "/" : session.login_directory;
   if (!FtpSetCurrentDirectoryA(session.connection.get(), start.c_str())) return LastFailure();
@@ -198,8 +189,7 @@ Outcome Enter(Session& session, const std::string& directory) {
 Outcome FtpOpen(const FtpAccount& account) {
   FtpClose();
   if (!IsPlainHostName(account.host)) return Outcome::Failure("\"" + account.host + "\" is not a host name");
-  if (HasControlBytes(account.user)) return Outcome::Failure("the user name holds a control character");
-  if (HasControlBytes(account.password)) return Outcome::Failure("the password holds a control character");
+  if (Outcome refused = RefuseAccountNames(account); !refused.ok) return refused;
   Session session;
   session.internet = OpenInternet();
   if (!session.internet || !SetTimeouts(session.internet.get(), kConnectTimeoutMs, kStallMs)) return LastFailure();
@@ -238,7 +228,8 @@ Outcome FtpEnterDirectory(const std::string& directory) {
 Outcome FtpUpload(const std::string& local_path, const std::string& remote_name) {
   if (!Current()) return Outcome::Failure("no FTP connection is open");
   if (remote_name.empty()) return Outcome::Failure("no remote file name");
-  if (HasControlBytes(remote_name)) return Outcome::Failure("the remote file name holds a control character");
+  if (Outcome refused = RefuseControlBytes(remote_name, "the remote file name"); !refused.ok) return refused;
+  if (Outcome refused = RefuseUploadSource(local_path); !refused.ok) return refused;
   // Said here, not as a WinINet code, so that the reason names the file.
   std::FILE* file = std::fopen(local_path.c_str(), "rb");
   if (file == nullptr) return Outcome::Failure("cannot read the local file " + local_path);

@@ -301,7 +301,9 @@ bool Store::LoadWarehouses(const std::string& file, const BlockSource& blocks, s
           if (entry.key == "number" && ParseNumber(entry.value, 0, 32767, &number)) {
             warehouse.number = static_cast<int>(number);
           } else if (entry.key == "name") {
-            if (!HostName(entry.value, kWarehouseNameLimit, where + ", field \"name\"", &warehouse.name, error)) {
+            // The value's own line, as for every field of a table.
+            std::string at = file + ":" + std::to_string(entry.line) + ": warehouse, field \"name\"";
+            if (!HostName(entry.value, kWarehouseNameLimit, at, &warehouse.name, error)) {
               return false;
             }
           } else {
@@ -334,8 +336,9 @@ bool Store::LoadGroups(const std::string& file, const BlockSource& blocks, std::
           if (entry.key == "number" && ParseNumber(entry.value, 1, 32767, &number)) {
             group.number = static_cast<int>(number);
           } else if (entry.key == "name") {
-            if (!HostName(entry.value, kGroupNameLimit, where + " " + std::to_string(group.number) + ", field \"name\"",
-                          &group.name, error)) {
+            std::string at = file + ":" + std::to_string(entry.line) + ": product groups, group " +
+                             std::to_string(group.number) + ", field \"name\"";
+            if (!HostName(entry.value, kGroupNameLimit, at, &group.name, error)) {
               return false;
             }
           } else {

@@ -1,6 +1,9 @@
 #include "devhost/core/store/text_format.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace devhost::store {
 namespace {
@@ -149,6 +152,13 @@ bool ParseBlocks(std::string_view text, const std::string& file, std::vector<Blo
 }
 
 bool ParseFileBlocks(const std::string& path, const std::string& file, const BlockTaker& take, std::string* error) {
+  // A directory or a FIFO of a store file's name is no file to read (a FIFO
+  // would wait for a writer).
+  std::error_code code;
+  if (!std::filesystem::is_regular_file(path, code)) {
+    *error = "cannot read " + path;
+    return false;
+  }
   std::FILE* in = std::fopen(path.c_str(), "rb");
   if (in == nullptr) {
     *error = "cannot read " + path;

@@ -64,7 +64,8 @@ class BlockParser {
 bool ParseBlocks(std::string_view text, const std::string& file, const BlockTaker& take, std::string* error);
 
 // The same, reading the file at `path` a part at a time. False when it
-// cannot be read ("cannot read <path>").
+// cannot be read or is no regular file, a directory or a FIFO ("cannot read
+// <path>").
 bool ParseFileBlocks(const std::string& path, const std::string& file, const BlockTaker& take, std::string* error);
 
 // One "key = value" line, the value quoted when it has to be.

@@ -11,6 +11,7 @@ constexpr char kAttribute = '\x01';
 constexpr char kEmphasis = '\x02';
 constexpr const char* kBold = "\x1b[1m";
 constexpr const char* kNormal = "\x1b[0m";
+constexpr std::size_t kWidestTabStop = 1000;
 
 struct TabStop {
   char alignment;  // 'l', 'r' or 'c'
@@ -32,7 +33,12 @@ bool ParseTabStops(std::string_view text, std::size_t at, std::vector<TabStop>* 
     ++i;
     std::size_t start = i;
     std::size_t column = 0;
-    while (i < close && std::isdigit(static_cast<unsigned char>(text[i]))) column = column * 10 + (text[i++] - '0');
+    while (i < close && std::isdigit(static_cast<unsigned char>(text[i]))) {
+      column = column * 10 + (text[i++] - '0');
+      // No window is that wide; a text that says so (a shop's answer can
+      // hold any byte) is not taken for tab stops.
+      if (column > kWidestTabStop) return false;
+    }
     if (i == start) return false;
     char alignment = letter == 'p' || letter == 'r' ? 'r' : letter == 'c' ? 'c' : 'l';
     parsed.push_back({alignment, column});

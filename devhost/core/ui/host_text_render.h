@@ -5,7 +5,8 @@
 //   \x01t...\x01     tab stops for this and the following lines: a letter
 //                    and a column each; 'l' starts the field at the column,
 //                    'p' (or 'r') ends it there, right-aligned, 'c' centres
-//                    it on the column. Columns count from 0.
+//                    it on the column. Columns count from 0 and go up to
+//                    1000; a sequence with a column beyond is no tab stop.
 //   \t               the next field: at the next tab stop, or at the next
 //                    multiple of 8 when the line has no stop left.
 // A field that reaches past its stop is set one blank after the text before

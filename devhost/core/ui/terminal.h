@@ -18,7 +18,19 @@ namespace devhost::ui {
 
 bool ColoursOn();
 
-// A framed window: the title in the top border, then the lines.
+// The widest text a window shows in a line: the terminal's width less the
+// frame when standard output is a terminal, else $COLUMNS less the frame
+// when set, else 160 columns.
+std::size_t WindowTextWidth();
+
+// `lines` with every line wider than `width` columns (DisplayWidth) cut into
+// lines of at most `width` columns; emphasis (ANSI bold) is closed at each
+// cut and opened again on the next piece. A `width` of 0 counts as 1.
+std::vector<std::string> WrapLines(const std::vector<std::string>& lines, std::size_t width);
+
+// A framed window: the title in the top border, then the lines, wrapped at
+// WindowTextWidth() so that a long text (a one-line answer of megabytes)
+// gives many short lines instead of one window as wide as the text.
 void DrawWindow(const std::string& title, const std::vector<std::string>& lines);
 
 // One line outside any window (status boxes closing, notes of the host).
