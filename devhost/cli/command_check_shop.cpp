@@ -1,6 +1,5 @@
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "devhost/cli/command.h"
@@ -25,13 +24,8 @@ int RunCheckShop(CommandContext& context) {
     }
   }
   std::string error;
-  if (!context.root.empty() && !EnterInstallation(context.root, &error)) {
+  if (!(context.root.empty() ? CheckInstallation(".", &error) : EnterInstallation(context.root, &error))) {
     std::fprintf(stderr, "devhost: %s\n", error.c_str());
-    return 1;
-  }
-  if (!std::filesystem::exists("EWIKLO.INI")) {
-    std::fprintf(stderr, "devhost: no installation at %s (no EWIKLO.INI)\n",
-                 std::filesystem::current_path().string().c_str());
     return 1;
   }
   const std::vector<ShopCheckResult> results = CheckShop(only_set);

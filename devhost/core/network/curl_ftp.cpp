@@ -143,10 +143,7 @@ Outcome FtpUpload(const std::string& local_path, const std::string& remote_name)
 Outcome FtpRemove(const std::string& remote_name) {
   if (!Current()) return Outcome::Failure("no FTP connection is open");
   if (remote_name.empty()) return Outcome::Failure("no remote file name");
-  for (unsigned char c : remote_name) {
-    // A line end would end the command and start another.
-    if (c < 0x20 || c == 0x7F) return Outcome::Failure("the remote file name holds a control character");
-  }
+  if (Outcome refused = RefuseControlBytes(remote_name, "the remote file name"); !refused.ok) return refused;
   Session& session = *Current();
   std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> commands(
       curl_slist_append(nullptr, ("DELE " + remote_name).c_str()), curl_slist_free_all);

@@ -244,7 +244,7 @@ Outcome FtpUpload(const std::string& local_path, const std::string& remote_name)
 Outcome FtpRemove(const std::string& remote_name) {
   if (!Current()) return Outcome::Failure("no FTP connection is open");
   if (remote_name.empty()) return Outcome::Failure("no remote file name");
-  if (HasControlBytes(remote_name)) return Outcome::Failure("the remote file name holds a control character");
+  if (Outcome refused = RefuseControlBytes(remote_name, "the remote file name"); !refused.ok) return refused;
   if (!FtpDeleteFileA(Current()->connection.get(), remote_name.c_str())) return LastFailure();
   return Outcome::Success();
 }
