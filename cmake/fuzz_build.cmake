@@ -14,6 +14,13 @@ if(SHOPLINK_CLANG_CXX AND SHOPLINK_CLANG_C)
   endif()
 endif()
 if(SHOPLINK_HAVE_FUZZ_BUILD)
+  # Only the targets: the plug-in's objects and the host's core, not its
+  # programs.
+  include(${CMAKE_SOURCE_DIR}/tests/fuzz/targets.cmake)
+  set(fuzz_build_targets "")
+  foreach(name IN LISTS SHOPLINK_FUZZ_TARGETS)
+    list(APPEND fuzz_build_targets --target ${name}_fuzz)
+  endforeach()
   include(ExternalProject)
   ExternalProject_Add(fuzz_build
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
@@ -29,6 +36,7 @@ if(SHOPLINK_HAVE_FUZZ_BUILD)
       # not stop the build.
       -DSHOPLINK_WERROR=OFF
       -G ${CMAKE_GENERATOR}
+    BUILD_COMMAND ${CMAKE_COMMAND} --build ${SHOPLINK_FUZZ_BINARY_DIR} ${fuzz_build_targets}
     BUILD_ALWAYS ON
     INSTALL_COMMAND ""
     USES_TERMINAL_BUILD ON)

@@ -242,8 +242,11 @@ std::unique_ptr<Store> Store::FromTexts(const std::vector<std::pair<std::string,
   auto store = std::unique_ptr<Store>(new Store);
   store->directory_ = directory;
   store->MakeTables();
-  for (const auto& [name, text] : files) {
+  for (const auto& [name, content] : files) {
     const std::string file = (fs::path(directory) / name).generic_string();
+    // A named reference: clang 14 (the fuzz build) cannot capture a
+    // structured binding.
+    const std::string& text = content;
     BlockSource blocks = [&](const std::function<bool(Block&)>& take, std::string* failure) {
       return ParseBlocks(text, file, take, failure);
     };
