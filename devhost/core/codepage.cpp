@@ -128,11 +128,20 @@ std::size_t EncodeUtf8(char32_t character, unsigned char* out) {
   return 4;
 }
 
-// Calls sink(bytes, count) for each converted character until the source
-// ends or the sink refuses (returns false).
+// Calls sink(bytes, count, run) for each converted character until the
+// source ends or the sink refuses (returns false). ASCII is the same in every
+// code page, so a run of it comes at once (run true: `count` characters of
+// one byte each, of which the sink may take the first few and refuse).
 template <typename Sink>
 void Convert(const unsigned char* p, const unsigned char* end, int from, int to, Sink sink) {
   while (p < end && *p != 0) {
+    if (*p < 0x80) {
+      const unsigned char* ascii = p;
+      while (ascii < end && *ascii != 0 && *ascii < 0x80) ++ascii;
+      if (!sink(p, static_cast<std::size_t>(ascii - p), true)) return;
+      p = ascii;
+      continue;
+    }
     char32_t character;
     if (from == kUtf8) {
       p += DecodeUtf8(p, end, &character);
@@ -149,7 +158,7 @@ void Convert(const unsigned char* p, const unsigned char* end, int from, int to,
       bytes[0] = static_cast<unsigned char>(byte < 0 ? '?' : byte);
       count = 1;
     }
-    if (!sink(bytes, count)) return;
+    if (!sink(bytes, count, false)) return;
   }
 }
 
@@ -173,12 +182,21 @@ int ConvertBounded(char* destination, std::size_t capacity, const char* source, 
   if (source == nullptr) return 0;
   const auto* begin = reinterpret_cast<const unsigned char*>(source);
   std::size_t written = 0;
-  Convert(begin, begin + BoundedLength(source, length), from, to, [&](const unsigned char* bytes, std::size_t count) {
-    if (written + count > capacity - 1) return false;
-    std::memcpy(destination + written, bytes, count);
-    written += count;
-    return true;
-  });
+  Convert(begin, begin + BoundedLength(source, length), from, to,
+          [&](const unsigned char* bytes, std::size_t count, bool run) {
+            const std::size_t room = capacity - 1 - written;
+            if (count > room) {
+              // Of a run, the characters that fit; of a character, nothing.
+              if (run) {
+                std::memcpy(destination + written, bytes, room);
+                written += room;
+              }
+              return false;
+            }
+            std::memcpy(destination + written, bytes, count);
+            written += count;
+            return true;
+          });
   destination[written] = '\0';
   return static_cast<int>(written);
 }
@@ -187,7 +205,7 @@ std::string ConvertText(std::string_view text, int from, int to) {
   std::string result;
   if (!IsKnownCodePage(from) || !IsKnownCodePage(to)) return result;
   const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
-  Convert(begin, begin + text.size(), from, to, [&](const unsigned char* bytes, std::size_t count) {
+  Convert(begin, begin + text.size(), from, to, [&](const unsigned char* bytes, std::size_t count, bool) {
     result.append(reinterpret_cast<const char*>(bytes), count);
     return true;
   });

@@ -13,6 +13,12 @@ long AllocationCount();
 // Blocks handed out by MemAlloc or MemRealloc and not yet freed.
 std::size_t LiveBlockCount();
 
+// Bytes in those blocks now, and the most there were at once since the last
+// ResetHostMemoryPeak (for the benchmarks: the plug-in's own memory).
+std::size_t LiveBlockBytes();
+std::size_t PeakBlockBytes();
+void ResetHostMemoryPeak();
+
 // Makes the k-th allocation from now on fail (k >= 1) by setting
 // HostOptions::failing_allocation; restores the previous setting when it
 // goes out of scope.

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -114,6 +115,16 @@ DEVHOST_OP i32 torlen_FileClose(devhost::HostFile* file) {
 
 i32 torlen_FilePrintfV(devhost::HostFile* file, const char* format, std::va_list arguments) {
   if (!IsOpenHostFile(file) || format == nullptr) return -1;
+  if (std::strcmp(format, "%s") == 0) {
+    // A plain string, as the writers hand their blocks over: no formatting.
+    std::va_list taken;
+    va_copy(taken, arguments);
+    const char* plain = va_arg(taken, const char*);
+    va_end(taken);
+    const std::string text = plain != nullptr ? plain : "(null)";
+    if (!devhost::WriteWithinDiskSpace(file, text)) return -1;
+    return static_cast<i32>(text.size());
+  }
   va_list measuring;
   va_copy(measuring, arguments);
   const int length = std::vsnprintf(nullptr, 0, format, measuring);

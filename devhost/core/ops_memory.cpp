@@ -27,6 +27,13 @@ struct alignas(std::max_align_t) BlockHeader {
 
 long allocation_count = 0;
 std::size_t live_blocks = 0;
+std::size_t live_bytes = 0;
+std::size_t peak_bytes = 0;
+
+void Grew(std::size_t before, std::size_t after) {
+  live_bytes = live_bytes - before + after;
+  if (live_bytes > peak_bytes) peak_bytes = live_bytes;
+}
 
 // Counts the call; false when this is the one that must fail.
 bool AllocationAllowed() {
@@ -54,6 +61,7 @@ void* NewBlock(std::uint64_t size) {
   header->size = static_cast<std::size_t>(size);
   header->magic = kLiveMagic;
   ++live_blocks;
+  Grew(0, header->size);
   return DataOf(header);
 }
 
@@ -62,6 +70,12 @@ void* NewBlock(std::uint64_t size) {
 long AllocationCount() { return allocation_count; }
 
 std::size_t LiveBlockCount() { return live_blocks; }
+
+std::size_t LiveBlockBytes() { return live_bytes; }
+
+std::size_t PeakBlockBytes() { return peak_bytes; }
+
+void ResetHostMemoryPeak() { peak_bytes = live_bytes; }
 
 ScopedFailingAllocation::ScopedFailingAllocation(long k) : previous_(Options().failing_allocation) {
   Options().failing_allocation = allocation_count + k;
@@ -92,6 +106,7 @@ DEVHOST_OP void* torlen_MemRealloc(void* block, u32 size) {
   if (grown == nullptr) return nullptr;
   if (size > old_size) std::memset(static_cast<unsigned char*>(devhost::DataOf(grown)) + old_size, 0, size - old_size);
   grown->size = size;
+  devhost::Grew(old_size, size);
   return devhost::DataOf(grown);
 }
 
@@ -101,5 +116,6 @@ DEVHOST_OP void torlen_MemFree(void* block) {
   devhost::BlockHeader* header = devhost::HeaderOf(block);
   header->magic = 0;
   --devhost::live_blocks;
+  devhost::Grew(header->size, 0);
   std::free(header);
 }

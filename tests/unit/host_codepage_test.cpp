@@ -192,3 +192,23 @@ TEST(HostCodePage, InPlaceTowardsUtf8IsCutAtTheSourceLength) {
 }
 
 }  // namespace
+
+// A destination too small stops at a whole character: inside a run of ASCII
+// after as many characters as fit, before a letter that does not fit whole.
+TEST(HostCodePage, ASmallDestinationStopsAtAWholeCharacter) {
+  struct Case {
+    const char* source;  // host text
+    int size;
+    int result;
+    const char* converted;
+  };
+  const Case cases[] = {
+      {"abcdef", 4, 3, "abc"},        {"ab\x86x", 4, 2, "ab"}, {"ab\x86x", 5, 4, "ab\xC4\x85"},
+      {"\x86xyz", 4, 3, "\xC4\x85x"}, {"abc", 4, 3, "abc"},    {"", 1, 0, ""},
+  };
+  for (const Case& c : cases) {
+    const Converted converted = Convert(c.source, c.size, kHostCodePage, kUtf8);
+    EXPECT_EQ(converted.result, c.result) << c.source << " in " << c.size;
+    EXPECT_EQ(converted.text, c.converted) << c.source << " in " << c.size;
+  }
+}

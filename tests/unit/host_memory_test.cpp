@@ -35,6 +35,22 @@ TEST(HostMemory, BlocksAreZeroFilledAndFreed) {
   host::MemFree(empty);
 }
 
+TEST(HostMemory, LiveBytesFollowTheBlocksAndThePeakStays) {
+  devhost::ResetHostMemoryPeak();
+  const std::size_t live = devhost::LiveBlockBytes();
+  void* block = host::MemAlloc(1, 1000);
+  EXPECT_EQ(devhost::LiveBlockBytes(), live + 1000);
+  block = host::MemRealloc(block, 3000);
+  EXPECT_EQ(devhost::LiveBlockBytes(), live + 3000);
+  block = host::MemRealloc(block, 500);
+  EXPECT_EQ(devhost::LiveBlockBytes(), live + 500);
+  host::MemFree(block);
+  EXPECT_EQ(devhost::LiveBlockBytes(), live);
+  EXPECT_EQ(devhost::PeakBlockBytes(), live + 3000);
+  devhost::ResetHostMemoryPeak();
+  EXPECT_EQ(devhost::PeakBlockBytes(), live);
+}
+
 TEST(HostMemory, ACountTimesSizeBeyond32BitsIsRefused) {
   EXPECT_EQ(host::MemAlloc(0x10000, 0x10000), nullptr);
   EXPECT_EQ(host::MemAlloc(0xFFFFFFFFu, 2), nullptr);

@@ -363,6 +363,13 @@ std::string UnpackExtraValue(const FieldLayout& field, const unsigned char* reco
 }  // namespace
 
 bool ToHostText(std::string_view utf8, std::string* host, std::string* problem) {
+  // Plain ASCII (most of a store) is the same text in the host code page.
+  bool ascii = true;
+  for (char c : utf8) ascii = ascii && static_cast<unsigned char>(c) < 0x80 && c != '\0';
+  if (ascii) {
+    host->assign(utf8);
+    return true;
+  }
   // Decode once to name the first character the host cannot hold.
   for (std::size_t i = 0; i < utf8.size();) {
     unsigned char lead = static_cast<unsigned char>(utf8[i]);

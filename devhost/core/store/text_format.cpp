@@ -90,6 +90,7 @@ bool BlockParser::Fail(const std::string& what) {
 bool BlockParser::Hand() {
   if (!open_) return true;
   open_ = false;
+  block_.entries.resize(used_);
   return take_(block_);
 }
 
@@ -107,25 +108,26 @@ bool BlockParser::Line(std::string_view line) {
     block_.argument.clear();
     if (blank != std::string_view::npos) block_.argument.assign(Trim(inside.substr(blank)));
     block_.line = line_number_;
-    block_.entries.clear();
+    used_ = 0;
     open_ = true;
     return true;
   }
   std::size_t equals = trimmed.find('=');
   if (equals == std::string_view::npos) return Fail("expected \"key = value\", a [section] or a # comment");
   if (!open_) return Fail("\"key = value\" before the first [section]");
-  Entry entry;
-  entry.key = std::string(Trim(trimmed.substr(0, equals)));
+  std::string_view key = Trim(trimmed.substr(0, equals));
+  if (key.empty()) return Fail("a key is missing before '='");
+  if (used_ == block_.entries.size()) block_.entries.emplace_back();
+  Entry& entry = block_.entries[used_++];
+  entry.key.assign(key);
   entry.line = line_number_;
-  if (entry.key.empty()) return Fail("a key is missing before '='");
   std::string_view value = Trim(trimmed.substr(equals + 1));
   if (!value.empty() && value.front() == '"') {
     std::string problem;
     if (!ParseQuoted(value, &entry.value, &problem)) return Fail(problem);
   } else {
-    entry.value = std::string(value);
+    entry.value.assign(value);
   }
-  block_.entries.push_back(std::move(entry));
   return true;
 }
 

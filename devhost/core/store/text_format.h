@@ -59,6 +59,9 @@ class BlockParser {
   int line_number_ = 0;
   bool open_ = false;  // a block is being read
   Block block_;
+  // Entries of block_ in use: the others keep their strings' room for the
+  // next block's entries.
+  std::size_t used_ = 0;
 };
 
 bool ParseBlocks(std::string_view text, const std::string& file, const BlockTaker& take, std::string* error);

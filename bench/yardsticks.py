@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""The catalogue export against its yardsticks, side by side, in one table.
+
+For each catalogue size and profile it runs one export in the development
+host (bench/export_yardstick, release build) and, on the same store files,
+copies the document it wrote (cp) and runs the Python exporter
+(bench/python_exporter.py). It prints the export's wall time (store loading
+included), the document's time, the store's loading, peak memory and the
+ratios. See docs/benchmarks.md.
+
+    python3 bench/yardsticks.py [--build build/release] [--sizes 10000,100000,1000000]
+"""
+import argparse
+import json
+import math
+import os
+import re
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PROFILES = [(0, "standard", "standard"), (5, "profile 5", "photos"), (198, "collected", "collected")]
+
+
+def wall(command, **kwargs):
+    start = time.perf_counter()
+    subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kwargs)
+    return time.perf_counter() - start
+
+
+def refused_port():
+    """A loopback port nobody listens on: the export's upload fails at once."""
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def set_ini(root, profile, port):
+    path = os.path.join(root, "EWIKLO.INI")
+    with open(path, encoding="latin-1") as ini:
+        text = ini.read()
+    for key, value in (("Profil", profile), ("HostFTP", "127.0.0.1"), ("PortFTP", port)):
+        text = re.sub(r"(?m)^%s=.*$" % key, "%s=%s" % (key, value), text)
+    with open(path, "w", encoding="latin-1") as ini:
+        ini.write(text)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default="build/release", help="the release build directory")
+    parser.add_argument("--sizes", default="10000,100000,1000000")
+    parser.add_argument("--work", default=None, help="where the catalogues are made (kept between runs)")
+    parser.add_argument("--repeat", type=int, default=3, help="runs of each measurement; the best counts")
+    args = parser.parse_args()
+    binaries = os.path.join(os.path.abspath(args.build), "bin")
+    devhost = os.path.join(binaries, "devhost")
+    yardstick = os.path.join(binaries, "export_yardstick")
+    for program in (devhost, yardstick):
+        if not os.path.exists(program):
+            sys.exit("%s is missing: cmake --preset release && cmake --build --preset release" % program)
+    work = args.work or os.path.join(tempfile.gettempdir(), "shoplink-yardsticks")
+    os.makedirs(work, exist_ok=True)
+
+    header = ("products", "profile", "elements", "doc MB", "load s", "doc s", "export s", "copy s", "python s",
+              "doc/copy", "python/export", "us/elem", "us/prod", "plugin MB", "plugin/doc", "store KB/prod")
+    rows = []
+    for size in [int(s) for s in args.sizes.split(",")]:
+        warehouses = max(2, math.ceil(size / 62500))
+        root = os.path.join(work, "catalogue_%d" % size)
+        if not os.path.exists(os.path.join(root, "store", "products.txt")):
+            shutil.rmtree(root, ignore_errors=True)
+            subprocess.run([devhost, "create-catalogue", root, "--products", str(size), "--warehouses",
+                            str(warehouses)], check=True, stdout=subprocess.DEVNULL)
+        for profile, name, mode in PROFILES:
+            set_ini(root, profile, refused_port())
+            result_file = os.path.join(work, "result.json")
+            best = None
+            for _ in range(args.repeat):
+                seconds = wall([yardstick, root, str(profile), result_file], cwd=root)
+                with open(result_file) as result:
+                    measured = json.load(result)
+                measured["wall"] = seconds
+                if best is None or seconds < best["wall"]:
+                    best = measured
+            document = os.path.join(root, "data.xml")
+            with open(document, "rb") as written:
+                body = written.read()
+            elements = body.count(b"<produkt ")
+            copy = min(wall(["cp", document, os.path.join(work, "copy.xml")]) for _ in range(args.repeat))
+            python = min(wall([sys.executable, os.path.join(HERE, "python_exporter.py"), os.path.join(root, "store"),
+                               os.path.join(work, "python.xml"), "--mode", mode]) for _ in range(min(args.repeat, 2)))
+            export = best["load_seconds"] + best["export_seconds"]
+            rows.append((size, name, elements, "%.1f" % (len(body) / 1e6), "%.3f" % best["load_seconds"],
+                         "%.3f" % best["export_seconds"], "%.3f" % export, "%.4f" % copy, "%.2f" % python,
+                         "%.1f" % (best["export_seconds"] / copy), "%.1f" % (python / export),
+                         "%.2f" % (best["export_seconds"] * 1e6 / max(elements, 1)), "%.2f" % (export * 1e6 / size),
+                         "%.1f" % (best["plugin_peak_bytes"] / 1e6),
+                         "%.2f" % (best["plugin_peak_bytes"] / max(len(body), 1)),
+                         "%.2f" % (best["store_peak_kb"] / size * 1.024)))
+            print("  measured %d products, %s" % (size, name), file=sys.stderr)
+    widths = [max(len(str(row[i])) for row in rows + [header]) for i in range(len(header))]
+    for row in [header] + rows:
+        print("  ".join(str(cell).rjust(width) for cell, width in zip(row, widths)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
