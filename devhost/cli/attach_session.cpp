@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "devhost/cli/session.h"
 #include "devhost/core/codepage.h"
 #include "devhost/core/host_events.h"
 #include "devhost/core/host_menu.h"
@@ -39,6 +40,18 @@ std::int32_t DetachAsHost(const PluginModule& plugin) {
   std::int32_t result = plugin.Detach();
   std::printf("detach (export 30001, no entry): %" PRId32 "\n", result);
   std::fflush(stdout);
+  return result;
+}
+
+int RunAttached(const CommandContext& context, const std::function<int()>& work) {
+  std::unique_ptr<PluginModule> plugin = StartSession(context);
+  if (!plugin) return 1;
+  if (AttachAsHost(*plugin) != 0) {
+    DetachAsHost(*plugin);
+    return 1;
+  }
+  int result = work();
+  DetachAsHost(*plugin);
   return result;
 }
 

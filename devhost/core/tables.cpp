@@ -4,9 +4,11 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "devhost/core/host_state.h"
+#include "devhost/core/ui/transcript.h"
 
 namespace devhost {
 namespace {
@@ -32,6 +34,12 @@ i32 SHOPLINK_HOSTCALL RecordingHook(HookArgument a1, HookArgument a2, HookArgume
                                     HookArgument a6, HookArgument a7, HookArgument a8, HookArgument a9,
                                     HookArgument a10, HookArgument a11) {
   HostHookCalls().push_back({kTablesWithHostHooks[I], {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11}});
+  ui::UiEvent event;
+  event.kind = "table-hook";
+  event.text = "event " + std::to_string(a1) + " kind " + std::to_string(a2);
+  event.number = kTablesWithHostHooks[I];
+  event.has_number = true;
+  ui::Record(std::move(event));
   return 0;
 }
 

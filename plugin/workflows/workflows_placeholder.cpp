@@ -1,6 +1,8 @@
 // Placeholders until the workflows are built: hooks pass every call on.
 #include "frame/table_hooks.h"
 #include "workflows/pending_statuses.h"
+#include "workflows/hook_arguments.h"
+#include "workflows/sales_records.h"
 #include "workflows/workflows.h"
 
 namespace shoplink::workflows {

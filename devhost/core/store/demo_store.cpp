@@ -157,6 +157,7 @@ producer = Palarnia Mazowsze
 group = 1
 category = 11
 pkwiu = 10.83.11.0
+sales_value = 250
 key = KAWA1KG
 conv_unit = kg
 conv_factor = 1
@@ -765,6 +766,111 @@ product_warehouse = 3
 product_number = 1
 )";
 
+// Sales documents: three orders that came from the shop (with the shop's
+// order identifiers) and one typed in the host (without).
+constexpr const char* kSalesDocuments = R"(# Dokumenty sprzedaży: nagłówki (tabela 44).
+# order_id: identyfikator zamówienia w sklepie; status_pending = 1: status do wysłania.
+[document]
+number = 1
+document = ZK 1/2024
+date = 2024-03-04
+order_id = 1024
+customer_number = 1002
+remarks = "Płatność: przelew"
+ready_flag = 1
+
+[document]
+number = 2
+document = ZK 2/2024
+date = 2024-03-05
+order_id = 1025
+customer_number = 1005
+remarks = Proszę o szybką wysyłkę & fakturę
+status_pending = 1
+ready_flag = 1
+
+[document]
+number = 3
+document = ZK 3/2024
+date = 2024-03-05
+order_id = 1026
+customer_number = 70000
+remarks = P-1026 dostawa kurierem
+status_pending = 1
+entry_flags = 1
+
+[document]
+number = 4
+document = FV 12/2024
+date = 2024-03-06
+customer_number = 1001
+recipient_name = Kawiarnia Pod Arkadami
+remarks = Sprzedaż w sklepie stacjonarnym
+)";
+
+constexpr const char* kSalesItems = R"(# Pozycje dokumentów sprzedaży (tabela 45): document = numer dokumentu.
+[item]
+document = 1
+warehouse = 0
+product_number = 1
+symbol = KAW-001
+name = Kawa ziarnista Arabica Brazylia 1 kg
+quantity = 2
+
+[item]
+document = 1
+warehouse = 0
+product_number = 4
+symbol = HER-002
+name = Herbata czarna Assam liściasta
+quantity = 1
+
+[item]
+document = 2
+warehouse = 0
+product_number = 6
+symbol = AKC-002
+name = Kubek ceramiczny 300 ml & podstawka <zestaw>
+quantity = 4
+
+[item]
+document = 2
+warehouse = 1
+product_number = 43
+symbol = KAW-003
+name = Kawa Kolumbia Supremo 500 g
+quantity = 1
+
+[item]
+document = 3
+warehouse = 0
+product_number = 99
+symbol = HER-099
+name = Herbata wycofana z magazynu
+quantity = 1
+
+[item]
+document = 3
+warehouse = 0
+product_number = 3
+symbol = HER-001
+name = Herbata zielona Sencha 100 g
+quantity = 3
+
+[item]
+document = 4
+warehouse = 0
+product_number = 2
+symbol = KAW-002
+name = Kawa mielona Espresso 250 g
+quantity = 10
+
+[item]
+document = 4
+name = Transport
+quantity = 1
+)";
+
 // Stock cards: the newest entry last.
 constexpr const char* kCardKaw001 = R"(# Karta magazynowa: magazyn 0, towar 1 (KAW-001)
 [entry]
@@ -828,6 +934,8 @@ bool CreateDemoStore(const std::string& root, std::string* error) {
       {store / "customers.txt", kCustomers},
       {store / "individual_prices.txt", kIndividualPrices},
       {store / "units.txt", kUnits},
+      {store / "sales_documents.txt", kSalesDocuments},
+      {store / "sales_items.txt", kSalesItems},
       {cards / "MMM0000001.KAR", kCardKaw001},
       {cards / "MMM0000004.KAR", kCardHer002},
       {base / "opisy" / "KAW-001.txt", kDescriptionKaw001},

@@ -49,6 +49,7 @@ constexpr IndexDefinition kIndexes[] = {
     {198, kCustomerTable},         // buyers
     {6, kCustomerTable},           // suppliers
     {821, kIndividualPriceTable},  // individual prices
+    {801, kSalesTable},            // sales documents, for the pending statuses
     {kProductFieldOwner, kExtraFieldTable},
     {kCustomerFieldOwner, kExtraFieldTable},
 };
@@ -184,6 +185,12 @@ bool SelectRecords(const Store& store, int index, const IndexKey& key, std::vect
                                  Read<std::uint16_t>(r, offsets::kIndividualProductNumber));
         };
         return key_of(a) < key_of(b);
+      };
+      break;
+    case 801:
+      // Every document: the plug-in itself looks at the pending-status flag.
+      less = [](const StoredRecord& a, const StoredRecord& b) {
+        return Read<std::int32_t>(a, offsets::kSalesNumber) < Read<std::int32_t>(b, offsets::kSalesNumber);
       };
       break;
     case kProductFieldOwner:

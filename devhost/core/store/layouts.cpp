@@ -77,6 +77,7 @@ constexpr FieldLayout kProductFields[] = {
     Fixed64("purchase_gross", 239),
     Array(Fixed64("net_price", 247), 10, 1, 8),
     Array(Fixed64("gross_price", 327), 10, 1, 8),
+    I32("sales_value", 407),
     Fixed32("min_stock", 449, 1000),
     Text("producer", 457, 26),
     Text("short_name", 483, 41),
@@ -197,6 +198,33 @@ constexpr FieldLayout kIndividualPriceFields[] = {
 };
 static_assert(FitsRecord(kIndividualPriceFields, kIndividualPriceRecordSize));
 
+// SalesTable (44): sales document headers. `number` (the document's number
+// in the store), `document` and `date` are the development host's own; the
+// rest stand where the plug-in reads them.
+constexpr FieldLayout kSalesFields[] = {
+    Text("order_id", 2, 17),
+    Text("order_id_alt", 19, 17),
+    Text("document", 36, 31),
+    Date("date", 67),
+    Field("status_pending", 230, 1, FieldKind::kByte),
+    Field("entry_flags", 403, 1, FieldKind::kByte),
+    Text("recipient_name", 405, 31),
+    Text("remarks", 436, 1429 - 436),
+    I16("ready_flag", 1429),
+    I32("customer_number", 1453),
+    I32("number", 1457),
+};
+static_assert(FitsRecord(kSalesFields, kSalesRecordSize));
+
+// SalesDocTable (45): the items of sales documents. `document` (the number
+// of the item's document), `name` and `quantity` are the development host's
+// own.
+constexpr FieldLayout kSalesItemFields[] = {
+    Text("name", 2, 121),    Text("symbol", 123, 17), Fixed32("quantity", 175, 1000), Text("item_pkwiu", 280, 15),
+    I32("sales_value", 467), I32("document", 471),    I16("warehouse", 509),          U16("product_number", 511),
+};
+static_assert(FitsRecord(kSalesItemFields, kSalesItemRecordSize));
+
 constexpr TableLayout kTables[] = {
     {kProductTable, "products", "products.txt", "product", kProductRecordSize, kProductFields, "warehouse", "symbol"},
     {kExtraFieldTable, "additional fields", "extra_fields.txt", "field", kExtraFieldRecordSize, kExtraFields, nullptr,
@@ -213,6 +241,10 @@ constexpr TableLayout kTables[] = {
     {kCustomerTable, "customers", "customers.txt", "customer", kCustomerRecordSize, kCustomerFields, nullptr, "symbol"},
     {kIndividualPriceTable, "individual prices", "individual_prices.txt", "price", kIndividualPriceRecordSize,
      kIndividualPriceFields, nullptr, "product_symbol"},
+    {kSalesTable, "sales documents", "sales_documents.txt", "document", kSalesRecordSize, kSalesFields, nullptr,
+     "document"},
+    {kSalesDocTable, "sales document items", "sales_items.txt", "item", kSalesItemRecordSize, kSalesItemFields, nullptr,
+     "symbol"},
 };
 
 constexpr TableLayout kCardEntries = {kProductCardTable,    "stock card",     "",      "entry",

@@ -60,6 +60,8 @@ struct TableLayout {
 
 // Table numbers of the host.
 inline constexpr int kCustomerTable = 35;
+inline constexpr int kSalesTable = 44;
+inline constexpr int kSalesDocTable = 45;
 inline constexpr int kProductTable = 49;
 inline constexpr int kProductCardTable = 51;
 inline constexpr int kCategoryTable = 96;
@@ -76,6 +78,8 @@ inline constexpr int kCustomerFieldOwner = 431;
 
 // Record sizes.
 inline constexpr std::uint16_t kCustomerRecordSize = 1536;
+inline constexpr std::uint16_t kSalesRecordSize = 1469;
+inline constexpr std::uint16_t kSalesItemRecordSize = 515;
 inline constexpr std::uint16_t kProductRecordSize = 1024;
 inline constexpr std::uint16_t kCardEntryRecordSize = 435;
 inline constexpr std::uint16_t kCategoryRecordSize = 235;
@@ -111,6 +115,19 @@ inline constexpr std::size_t kIndividualWarehouse = 1013;
 inline constexpr std::size_t kIndividualCustomer = 1015;
 inline constexpr std::size_t kUnitProductWarehouse = 140;
 inline constexpr std::size_t kUnitProductNumber = 142;
+// Sales document headers (table 44) and their items (table 45).
+inline constexpr std::size_t kSalesOrderId = 2;
+inline constexpr std::size_t kSalesOrderIdAlt = 19;
+inline constexpr std::size_t kSalesDocumentName = 36;
+inline constexpr std::size_t kSalesStatusPending = 230;
+inline constexpr std::size_t kSalesRecipient = 405;
+inline constexpr std::size_t kSalesRemarks = 436;
+inline constexpr std::size_t kSalesCustomerNumber = 1453;
+inline constexpr std::size_t kSalesNumber = 1457;
+inline constexpr std::size_t kItemSymbol = 123;
+inline constexpr std::size_t kItemDocument = 471;
+inline constexpr std::size_t kItemWarehouse = 509;
+inline constexpr std::size_t kItemProductNumber = 511;
 }  // namespace offsets
 
 // Customer kinds (a bit set at offset 0 of a customer record): which of the
