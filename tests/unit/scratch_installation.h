@@ -53,10 +53,15 @@ class ScratchInstallation : public ::testing::Test {
   static bool Exists(const std::string& name) { return std::filesystem::exists(name); }
 
   // The user-interface events (kind "message", "fatal-error", ...) since the
-  // test began.
+  // test began; the transcript's "table-hook" lines (calls that reached the
+  // host's own table hooks) are not the user interface and are left out.
   std::vector<devhost::ui::UiEvent> UiEventsSinceStart() const {
     const auto& events = devhost::ui::Events();
-    return {events.begin() + static_cast<long>(ui_events_), events.end()};
+    std::vector<devhost::ui::UiEvent> shown;
+    for (auto at = events.begin() + static_cast<long>(ui_events_); at != events.end(); ++at) {
+      if (at->kind != "table-hook") shown.push_back(*at);
+    }
+    return shown;
   }
 
   std::filesystem::path folder_;
