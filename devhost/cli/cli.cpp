@@ -23,6 +23,11 @@ const Command kCommands[] = {
     {"attach", "attach", "attach the plug-in, show what it installed, detach it", RunAttach},
     {"diagnose", "diagnose [--before-attach]", "attach, show the plug-in's attach diagnosis, detach", RunDiagnose},
     {"menu", "menu [KEYS]", "attach and show the plug-in's menu; run items by hot key (stdin)", RunMenu},
+    {"sales", "sales ACTION N [--event E] [--kind K]",
+     "attach; the host's processing of sales document N: issue, check, ready, remarks, cancel, accept", RunSales},
+    {"sales list", "sales list", "the store's sales documents and their items", RunSales},
+    {"host-event", "host-event CODE [--value V]",
+     "attach; raise host event 2294 with the event code CODE (-2: status change)", RunHostEvent},
     {"check-shop", "check-shop [--set N]", "check the shop connection of every configured server set", RunCheckShop},
 #ifndef _WIN32
     {"preview", "preview E|A [--json]", "run the export or the update with the network held back; what it would change",

@@ -29,6 +29,8 @@ int RunBind(CommandContext& context);
 int RunAttach(CommandContext& context);
 int RunDiagnose(CommandContext& context);
 int RunMenu(CommandContext& context);
+int RunSales(CommandContext& context);
+int RunHostEvent(CommandContext& context);
 int RunCheckShop(CommandContext& context);
 int RunPreview(CommandContext& context);
 

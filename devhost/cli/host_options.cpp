@@ -65,6 +65,7 @@ void PrintHostOptionsHelp() {
       "                              what the plug-in's event handler replaces (default host)\n"
       "  --silent                    the host's silent flag is set\n"
       "  --host-text N=TEXT          the host's text number N\n"
+      "  --host-option N             the host integer GetHostOptionRef points to (default 0)\n"
       "  --disk-full-after N         the host's file writes fail once N bytes in all are written\n"
       "  --allocation-report FILE    at the end, write the allocations made, the blocks and files left\n"
       "\n"
@@ -81,6 +82,7 @@ int ParseHostOption(int argc, char** argv, int* index) {
       "--missing-table",    "--table-size",      "--previous-event-handler",
       "--host-text",        "--answer",          "--default-answer",
       "--transcript",       "--disk-full-after", "--allocation-report",
+      "--host-option",
   };
   HostOptions& options = Options();
   if (std::strcmp(option, "--silent") == 0) {
@@ -136,6 +138,9 @@ int ParseHostOption(int argc, char** argv, int* index) {
     std::filesystem::path absolute = std::filesystem::absolute(value, code);
     if (AllocationReportPath().empty()) std::atexit(WriteAllocationReport);
     AllocationReportPath() = code ? std::string(value) : absolute.string();
+  } else if (std::strcmp(option, "--host-option") == 0) {
+    if (!ParseNumber(value, -2147483648LL, 2147483647LL, &number)) return Wrong(option, value, "a number");
+    options.host_option = static_cast<std::int32_t>(number);
   } else if (std::strcmp(option, "--answer") == 0) {
     if (std::strcmp(value, "yes") != 0 && std::strcmp(value, "no") != 0 && std::strcmp(value, "ok") != 0) {
       return Wrong(option, value, "yes, no or ok");

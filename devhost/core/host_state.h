@@ -59,6 +59,9 @@ struct HostOptions {
   bool silent = false;
   // Host texts by number (GetHostText), in UTF-8.
   std::map<int, std::string> host_texts;
+  // The host integer GetHostOptionRef points to (one installation's option:
+  // non-zero sends the customer number with a status change).
+  std::int32_t host_option = 0;
 
   // --- the user interface (ui/) ---
   // Answers to questions and notices, taken in order: "yes", "no" or "ok".

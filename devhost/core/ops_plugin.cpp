@@ -21,6 +21,7 @@
 //   asks whether to show it again; "yes" to "Do not show this again?" sets
 //   the 16-bit answer to 1, anything else leaves it. Returns 0.
 // GetHostText (number): the run's text of that number in host text, or "".
+// GetHostOptionRef (): the host integer of HostOptions::host_option.
 #include <cstring>
 #include <cwctype>
 #include <map>
@@ -152,7 +153,4 @@ DEVHOST_OP const char* torlen_GetHostText(i32 number) {
   return text.c_str();
 }
 
-DEVHOST_OP i32* torlen_GetHostOptionRef() {
-  static i32 option = 0;
-  return &option;
-}
+DEVHOST_OP i32* torlen_GetHostOptionRef() { return &devhost::Options().host_option; }

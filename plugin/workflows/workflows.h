@@ -1,9 +1,7 @@
 // What the shop-driven workflows offer the frame: the order import action,
 // the hooks on the host's sales documents, products and customers, and the
-// status change the host event asks for.
-//
-// Until they are built, the sales-document hooks pass every call on
-// unchanged and the event's status change does nothing.
+// status change the host event asks for. The sales-document hooks and the
+// status changes: docs/order-status.md.
 #pragma once
 
 #include <cstdint>
