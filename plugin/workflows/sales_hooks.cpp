@@ -117,6 +117,7 @@ void CompleteItems(int profile, host::HookArgument count_argument, host::HookArg
   const std::int32_t count = ItemCount(count_argument);
   if (count <= 0 || items_argument == 0) return;
   unsigned char* const* items = RecordArray(items_argument);
+  unsigned char* product = nullptr;  // table 49's buffer, where LoadRecord puts the product
   for (std::int32_t i = 0; i < count; ++i) {
     unsigned char* item = items[i];
     const std::uint16_t number = ReadAt<std::uint16_t>(item, offsetof(I, product_number));
@@ -130,7 +131,7 @@ void CompleteItems(int profile, host::HookArgument count_argument, host::HookArg
                                 static_cast<int>(warehouse));
       continue;
     }
-    unsigned char* product = CurrentRecord(kProductTableNumber);
+    if (product == nullptr) product = CurrentRecord(kProductTableNumber);
     if (product == nullptr) continue;
     if (profile == 41) {
       host::CopyText(reinterpret_cast<char*>(item + offsetof(I, item_pkwiu)),
@@ -187,9 +188,15 @@ void OnDocumentEvent(std::int32_t event, std::int32_t kind, host::HookArgument c
   }
 }
 
-// The document list's hook's own work on the current row.
-void OnListEvent(std::int32_t event, std::int32_t kind, unsigned char* row) {
+// The document list's hook's own work on the current row. The row is looked
+// up only for the calls that need it: the host passes other events without
+// a list.
+void OnListEvent(std::int32_t event, std::int32_t kind, host::HookArgument rows, host::HookArgument position) {
   const int profile = frame::InstallationProfile();
+  const bool kind80x = Contains(kKind80xProfiles, profile) && kind == kKindOther803;
+  if (kind != kKindOrder && !kind80x) return;
+  unsigned char* row = CurrentListRow(rows, position);
+  if (row == nullptr) return;
   const Header header(row);
   if (kind == kKindOrder && event == kEventCancel &&
       host::MessageBox(texts::kNotice.c_str(), texts::kCancelQuestion.c_str(), kYesNoStyle) == kYes) {
@@ -202,7 +209,7 @@ void OnListEvent(std::int32_t event, std::int32_t kind, unsigned char* row) {
       host::ShowMessage(texts::kCancelled.c_str());
     }
   }
-  if (Contains(kKind80xProfiles, profile) && kind == kKindOther803) {
+  if (kind80x) {
     if (event == kEventAccept) header.ChangeStatus(3);
     return;
   }
@@ -233,9 +240,7 @@ std::int32_t SHOPLINK_HOSTCALL SalesTableHook(host::HookArgument a1, host::HookA
                                               host::HookArgument a4, host::HookArgument a5, host::HookArgument a6,
                                               host::HookArgument a7, host::HookArgument a8, host::HookArgument a9,
                                               host::HookArgument a10, host::HookArgument a11) {
-  if (unsigned char* row = CurrentListRow(a4, a6)) {
-    OnListEvent(static_cast<std::int32_t>(a1), static_cast<std::int32_t>(a2), row);
-  }
+  OnListEvent(static_cast<std::int32_t>(a1), static_cast<std::int32_t>(a2), a4, a6);
   return frame::PassOnTableHook(frame::HookedTable::kSales, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11);
 }
 
