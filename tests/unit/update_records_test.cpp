@@ -265,6 +265,13 @@ TEST_F(UpdateRecordsTest, SaleUnitsConvertedByTheirMultiplier) {
   const std::vector<std::string> names = units[0].AttributeNames();
   EXPECT_EQ(std::vector<std::string>(names.end() - 7, names.end()),
             (std::vector<std::string>{"cena1b", "cena2b", "cena3b", "cena4b", "cena5b", "mnoznik", "symbol_oryg"}));
+  // The unit's own end of the element, byte for byte.
+  const std::string fragment =
+      SectionWriterTest::Written([](shoplink::host::HostFile* file) { WriteUnitRecords(file); });
+  EXPECT_NE(
+      fragment.find(" cena4b=\"0.00\" cena5b=\"0.00\" mnoznik=\"6.00\" symbol_oryg=\"BASE\" ></produkt>\n<produkt "),
+      std::string::npos)
+      << fragment;
 }
 
 TEST_F(UpdateRecordsTest, NoUnitTableWritesNothing) {

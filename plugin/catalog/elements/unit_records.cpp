@@ -28,6 +28,8 @@ bool LoadProduct(const UnitConversion& unit) {
 void WriteUnit(host::HostFile* document, const UnitConversion& unit, const ProductRecord& product) {
   ProductData data{};
   SelectPrices(product, kUnitWarehouse, &data);
+  char group_name[kGroupNameSize];
+  GroupName(product, group_name);
   double stock = product.stock() / 1000.0;
   const double m = unit.multiplier / 1000.0;
   if (unit.multiplier != 0) {
@@ -46,7 +48,8 @@ void WriteUnit(host::HostFile* document, const UnitConversion& unit, const Produ
   }
   char expiry[kExpiryDateSize] = {};
   ComputeExpiryDate(product, kUnitWarehouse, expiry);
-  const UpdateStart start{kUnitWarehouse, product.number(), unit.symbol.c_str(), kUnitWarehouse, data.prices, stock};
+  const UpdateStart start{kUnitWarehouse, product.number(), unit.symbol.c_str(), kUnitWarehouse, data.prices,
+                          stock,          group_name};
   WriteUpdateStart(document, start, product, expiry);
   WriteUpdateGrossPrices(document, data.gross_prices);
   text::_fprintfUTF(document, " mnoznik=\"%.2f\"", m);

@@ -139,6 +139,8 @@ bool Applies(const Piece& piece, int profile) {
 void WriteElement(host::HostFile* document, std::int16_t warehouse, const ProductRecord& record, int profile) {
   ProductData data{};
   SelectPrices(record, warehouse, &data);
+  char group_name[kGroupNameSize];
+  GroupName(record, group_name);
   char symbol[2 * sizeof(ProductTableLayout::symbol) + 1];
   if (Contains(kSymbolFromCodes, profile)) {
     text::FormatText(symbol, "%s.%s", record.pkwiu(), record.index_code());
@@ -148,7 +150,7 @@ void WriteElement(host::HostFile* document, std::int16_t warehouse, const Produc
   const std::int16_t idmag = Contains(kFixedWarehouse, profile) ? kFixedWarehouseNumber : warehouse;
   char expiry[kExpiryDateSize] = {};
   ComputeExpiryDate(record, warehouse, expiry);
-  const UpdateStart start{warehouse, record.number(), symbol, idmag, data.prices, record.stock() / 1000.0};
+  const UpdateStart start{warehouse, record.number(), symbol, idmag, data.prices, record.stock() / 1000.0, group_name};
   WriteUpdateStart(document, start, record, expiry);
   const Element element{document, record, data};
   for (const Piece& piece : kPieces) {

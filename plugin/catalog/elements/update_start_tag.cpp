@@ -22,13 +22,11 @@ void GroupName(const ProductRecord& product, char (&name)[kGroupNameSize]) {
 
 void WriteUpdateStart(host::HostFile* document, const UpdateStart& start, const ProductRecord& product,
                       const char* expiry) {
-  char group_name[kGroupNameSize];
-  GroupName(product, group_name);
   const Attribute<2 * sizeof(ProductTableLayout::symbol)> symbol(start.symbol);
   const Attribute<sizeof(ProductTableLayout::index_code)> index(text::BlankMarkup(product.index_code()));
   const char* vat_text = host::GetDictionaryText(nullptr, 0, product.vat_rate_key(), kVatDictionary);
   const Attribute<kDictionaryTextLength> vat(vat_text);
-  const Attribute<kGroupNameSize> group(group_name);
+  const Attribute<kGroupNameSize> group(start.group_name);
   const Attribute<sizeof(ProductTableLayout::unit)> unit(product.unit());
   const Attribute<sizeof(ProductTableLayout::key)> key(product.key());
   const double* p = start.prices;

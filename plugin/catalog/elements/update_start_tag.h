@@ -19,13 +19,14 @@ struct UpdateStart {
   std::int16_t warehouse;  // "idmag"
   const double* prices;    // five
   double stock;            // units
+  const char* group_name;  // GroupName's, taken before the expiry date
 };
 
 // The product's group name (dictionary 127), cleaned of markup, in `name`.
 void GroupName(const ProductRecord& product, char (&name)[kGroupNameSize]);
 
 // Writes piece 1 with the product's index (cleaned in place), VAT text,
-// group, group name, unit, category, key and expiry date.
+// group, unit, category, key, the group name and expiry date of `start`.
 void WriteUpdateStart(host::HostFile* document, const UpdateStart& start, const ProductRecord& product,
                       const char* expiry);
 
