@@ -228,6 +228,17 @@ TEST_F(UpdateEndToEnd, ProfileFourteenSendsTheSameDocumentTwice) {
   EXPECT_EQ(Updates(*shop_), 2u);
 }
 
+TEST_F(UpdateEndToEnd, ADocumentThatCannotBeCreatedIsNotSent) {
+  fs::create_directories(root_ / kUpdateFile);  // in the way of the file
+  Configure(0);
+  const std::vector<e2e::UiCall> calls = Update();
+  EXPECT_EQ(Outline(calls), std::vector<std::string>{"box uwaga: Błąd otwarcia pliku"});
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].style, 1);
+  EXPECT_EQ(Count(*shop_, "ftp_logins"), 0u);
+  EXPECT_EQ(Count(*shop_, "requests"), 0u);
+}
+
 TEST_F(UpdateEndToEnd, AFailedConnectEndsTheSendBeforeTheScript) {
   Configure(0, {{"PassFTP", "zle-haslo"}});
   EXPECT_EQ(Outline(Update()),
