@@ -42,9 +42,9 @@ class HostBlock {
 
 // The output block of a document: the UTF-8 of its pieces gathers here and
 // goes to the host's file in blocks of up to this size. It holds the largest
-// piece converted (twice its formatting buffer, plus 10).
+// piece converted (three times its formatting buffer, plus 10).
 constexpr std::size_t kOutputBlockSize = 0x100000;
-static_assert(kOutputBlockSize >= 2 * (kPieceBufferSize - 1) + 10 + 1);
+static_assert(kOutputBlockSize >= 3 * (kPieceBufferSize - 1) + 10 + 1);
 
 // The documents open for writing through an OutputDocument, whether each
 // lost a piece, and the two host blocks each writes through (taken at its
@@ -93,8 +93,10 @@ bool Untrack(const host::HostFile* file) {
   return false;
 }
 
-// Twice the length plus 10: room for every host letter as two UTF-8 bytes.
-std::uint32_t ConvertedSize(std::size_t length) { return static_cast<std::uint32_t>(2 * length + 10); }
+// Three times the length plus 10: every character of the host code page
+// takes at most three UTF-8 bytes (the Polish letters two, its box-drawing
+// characters three), so a piece is never cut by its conversion.
+std::uint32_t ConvertedSize(std::size_t length) { return static_cast<std::uint32_t>(3 * length + 10); }
 
 // Converts the host text `piece` into `converted` (`size` bytes, zero
 // filled) and returns the length of the UTF-8.

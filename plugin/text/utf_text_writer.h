@@ -16,8 +16,9 @@ inline constexpr std::size_t kPieceBufferSize = 0x32401;
 // Formats `format` with its arguments (printf semantics in the C locale: a
 // point is the decimal separator; see piece_format.h), converts the result
 // from the host code page to UTF-8 (the host's conversion, one piece at a
-// time) and appends it to `file` as a plain string, so a percent sign in the
-// data reaches the file unchanged.
+// time, with room for three UTF-8 bytes per host character, so that no
+// character of the code page cuts a piece short) and appends it to `file` as
+// a plain string, so a percent sign in the data reaches the file unchanged.
 //
 // A piece of an open OutputDocument is gathered in the document's output
 // block and reaches the file when the block is full and when the document is

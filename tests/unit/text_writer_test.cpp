@@ -111,8 +111,7 @@ TEST_F(Writer, ADocumentThatLostAPieceIsNotConfirmed) {
     const char* writer_message;  // shown while writing, or null
   };
   const Case cases[] = {
-      {"all written", [](text::OutputDocument& document) { text::_fprintfUTF(document.get(), "b\n"); }, true,
-       nullptr},
+      {"all written", [](text::OutputDocument& document) { text::_fprintfUTF(document.get(), "b\n"); }, true, nullptr},
       {"first block",
        [](text::OutputDocument& document) {
          devhost::ScopedFailingAllocation fail(1);
@@ -181,6 +180,28 @@ TEST_F(Writer, ADocumentGathersItsPiecesInOrderAcrossItsBlocks) {
     EXPECT_EQ(bytes.substr(at, tag.size()), tag);
     at += tag.size();
   }
+}
+
+// Host letters that take three UTF-8 bytes (the code page's box-drawing
+// characters, U+2500 and up) come out whole, in a document and in any other
+// file: a piece of nothing else, and one with them beside a little ASCII.
+TEST_F(Writer, LettersOfThreeUtf8BytesAreWrittenWhole) {
+  const std::string line(40, '\xCD');  // ═
+  std::string expected_line;
+  for (std::size_t i = 0; i < line.size(); ++i) expected_line += "\xE2\x95\x90";
+  const std::string expected = expected_line + " opis=\"" + expected_line + "\"\n";
+  auto write = [&](host::HostFile* file) {
+    text::_fprintfUTF(file, "%s", line.c_str());
+    text::_fprintfUTF(file, " opis=\"%s\"\n", line.c_str());
+  };
+  {
+    text::OutputDocument document("ramka.xml");
+    ASSERT_TRUE(document);
+    write(document.get());
+    EXPECT_TRUE(text::ConfirmWrittenWhole(document));
+  }
+  EXPECT_EQ(ReadFile("ramka.xml"), expected);
+  EXPECT_EQ(Document("ramka2.xml", write), expected);
 }
 
 // The mark belongs to the one document: a file written next to it, and the
