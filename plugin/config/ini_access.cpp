@@ -33,6 +33,10 @@ bool ReadIniNumber(const char* file, std::int32_t mode, const char* section, con
   return true;
 }
 
+bool IniKeyPresent(const char* file, std::int32_t mode, const char* section, const char* key) {
+  return ReadIniText(file, mode, section, key, std::span<char>());
+}
+
 std::int32_t WriteIniText(const char* file, std::int32_t mode, const char* section, const char* key,
                           const char* value) {
   return host::IniValue(file, mode, section, key, "%s", value);

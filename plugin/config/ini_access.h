@@ -36,6 +36,13 @@ bool ReadIniText(const char* file, std::int32_t mode, const char* section, const
 // leaves `*field` as it was.
 bool ReadIniNumber(const char* file, std::int32_t mode, const char* section, const char* key, std::int16_t* field);
 
+// True when `key` has a line in the section, whatever its value. The host's
+// "%d" read fails alike for a missing key and for a value it cannot read
+// ("abc", 70000); a "%s" read tells them apart. A number setting gets its
+// default written back only when its key is missing, so that what the user
+// typed is never overwritten.
+bool IniKeyPresent(const char* file, std::int32_t mode, const char* section, const char* key);
+
 // Writes a value; the host's result is returned, a failure is not reported.
 std::int32_t WriteIniText(const char* file, std::int32_t mode, const char* section, const char* key, const char* value);
 std::int32_t WriteIniNumber(const char* file, std::int32_t mode, const char* section, const char* key,

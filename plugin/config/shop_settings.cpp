@@ -287,13 +287,6 @@ void LoadText(const SettingRow& row, const char* file, int profile, ShopSettings
   if (file != nullptr && row.write_back) WriteIniText(file, row.modes.write, section, row.key, field.data());
 }
 
-// True when the key has a line in the file, whatever its value. The host's
-// number read fails alike for a missing key and for a value it cannot read;
-// a text read tells them apart.
-bool KeyPresent(const char* file, const SettingRow& row) {
-  return ReadIniText(file, row.modes.read, SectionOf(row.file), row.key, std::span<char>());
-}
-
 // A value the user typed that cannot be read ("abc", 70000) keeps its line:
 // the default is used for this run and written back only for a missing key.
 void LoadNumber(const SettingRow& row, const char* file, ShopSettings* settings) {
@@ -301,7 +294,7 @@ void LoadNumber(const SettingRow& row, const char* file, ShopSettings* settings)
   const char* section = SectionOf(row.file);
   if (file != nullptr && !ReadIniNumber(file, row.modes.read, section, row.key, &value)) {
     value = row.number_default;
-    if (row.write_back && !KeyPresent(file, row)) {
+    if (row.write_back && !IniKeyPresent(file, row.modes.read, section, row.key)) {
       WriteIniNumber(file, row.modes.write, section, row.key, row.number_default);
     }
   }

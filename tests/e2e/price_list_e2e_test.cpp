@@ -131,6 +131,8 @@ struct ListCase {
   std::set<int> kept_local;   // lists written (or in the way) but not sent
   // The end of what the user saw (status boxes, pauses, messages).
   std::vector<std::string> tail;
+  // Keys holding what the host cannot read as a number, as typed.
+  std::map<int, std::string> unreadable = {};
 };
 
 const std::vector<std::string> kListSent = {"open Uwaga: Otwieranie pliku cennika", "pause 200", "close"};
@@ -172,9 +174,10 @@ class PriceListEndToEnd : public shoplink::testing::ProductTest {
     settings_.PasywnyFTP2 = 1;
   }
 
-  static void WriteDiscounts(const std::map<int, int>& discounts) {
+  static void WriteDiscounts(const std::map<int, int>& discounts, const std::map<int, std::string>& unreadable = {}) {
     std::string ini = "[Sklep]\r\nProfil=12\r\n[SklepWWW]\r\n";
     for (const auto& [list, discount] : discounts) ini += Key(list) + "=" + std::to_string(discount) + "\r\n";
+    for (const auto& [list, value] : unreadable) ini += Key(list) + "=" + value + "\r\n";
     WriteFile("EWIKLO.INI", ini);
   }
   static std::string Key(int list) { return list == 1 ? "RabatCennika" : "RabatCennika" + std::to_string(list); }
@@ -289,6 +292,15 @@ TEST_F(PriceListEndToEnd, EdgeCases) {
        {1, 3, 4, 5, 6, 7, 8, 9, 10},
        {},
        kListSent},
+      {"discounts the host cannot read count as 0 and keep their lines",
+       {{1, 20}},
+       Fault::kNone,
+       5,
+       {{1, kTwenty}},
+       {2, 3, 4, 5, 6, 7, 8, 9, 10},
+       {},
+       kListSent,
+       {{2, "abc"}, {3, "70000"}, {4, ""}}},
       {"the upload of list 3 fails",
        {{1, 20}, {2, 20}, {3, 20}, {4, 20}, {5, 20}, {6, 20}, {7, 20}, {8, 20}, {9, 20}, {10, 20}},
        Fault::kUploadOfList3,
@@ -338,7 +350,7 @@ TEST_F(PriceListEndToEnd, EdgeCases) {
     SCOPED_TRACE(c.what);
     StartShop(++run);
     for (int list = 1; list <= 10; ++list) fs::remove_all(ListFile(list));
-    WriteDiscounts(c.discounts);
+    WriteDiscounts(c.discounts, c.unreadable);
     if (c.fault == Fault::kUploadOfList3) fs::create_directories(shop_->FtpHome() / "cenniki" / "Cennik3.xml");
     if (c.fault == Fault::kConnect) SetText(settings_.PassFTP2, "zle-haslo");
     if (c.fault == Fault::kCreateList2) fs::create_directories("Cennik2.xml");
@@ -391,9 +403,17 @@ TEST_F(PriceListEndToEnd, EdgeCases) {
       }
     }
 
-    // Each produced list's key is in the INI file afterwards: a missing one as 0.
+    // Each produced list's key is in the INI file afterwards: a missing one as
+    // 0, one the host cannot read as the user typed it.
     if (c.fault == Fault::kNone) {
+      const std::string ini = ReadFile("EWIKLO.INI");
       for (int list = 1; list <= 10; ++list) {
+        if (c.unreadable.count(list) != 0) {
+          EXPECT_NE(ini.find("\r\n" + Key(list) + "=" + c.unreadable.at(list) + "\r\n"), std::string::npos) << ini;
+          EXPECT_EQ(ini.find("\r\n" + Key(list) + "=", ini.find("\r\n" + Key(list) + "=") + 1), std::string::npos)
+              << ini;
+          continue;
+        }
         std::int16_t value = -1;
         EXPECT_TRUE(shoplink::config::ReadIniNumber("EWIKLO.INI", 8, "SklepWWW", Key(list).c_str(), &value)) << list;
         EXPECT_EQ(value, c.discounts.count(list) ? c.discounts.at(list) : 0) << list;

@@ -50,14 +50,19 @@ ListName DiscountKey(int list) {
   return key;
 }
 
-// The list's discount in percent; a missing key is written back as 0.
+// The list's discount in percent; a missing key is written back as 0. A
+// value that cannot be read ("abc", 70000) counts as 0 for this run and keeps
+// its line, as the settings do.
 std::int16_t ReadDiscount(int list) {
   const ListName key = DiscountKey(list);
+  const char* file = config::names::kMainFile;
+  const char* section = config::names::kShopSection;
   std::int16_t discount = 0;
-  if (!config::ReadIniNumber(config::names::kMainFile, config::kModes89.read, config::names::kShopSection, key.text,
-                             &discount)) {
+  if (!config::ReadIniNumber(file, config::kModes89.read, section, key.text, &discount)) {
     discount = 0;
-    config::WriteIniNumber(config::names::kMainFile, config::kModes89.write, config::names::kShopSection, key.text, 0);
+    if (!config::IniKeyPresent(file, config::kModes89.read, section, key.text)) {
+      config::WriteIniNumber(file, config::kModes89.write, section, key.text, 0);
+    }
   }
   return discount;
 }

@@ -10,7 +10,8 @@ namespace shoplink::catalog {
 // host's working directory, and sends each over one connection to server set
 // 2's FTP account. A list's discount is the key "RabatCennika" (list 1) or
 // "RabatCennika<n>" in section SklepWWW of "EWIKLO.INI"; a missing key is
-// written back as 0. A list whose discount is 0 keeps only the document's
+// written back as 0 (a value that cannot be read counts as 0 and keeps its
+// line). A list whose discount is 0 keeps only the document's
 // header and is not sent. Every list holds the products of warehouse 0 with
 // a number and without bit 0x40, stock or not, priced by the discount rule
 // (PriceListDiscount).
