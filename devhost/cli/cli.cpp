@@ -33,6 +33,14 @@ const Command kCommands[] = {
     {"preview", "preview E|A [--json]", "run the export or the update with the network held back; what it would change",
      RunPreview},
 #endif
+    {"new-product", "new-product [--event E] KEY=VALUE...",
+     "the product editor: a new product (store keys), its event (23) raised, the row saved", RunNewProduct},
+    {"edit-product", "edit-product [--event E] WAREHOUSE NUMBER",
+     "the product editor on a stored product: its event (23) raised, a changed row saved", RunEditProduct},
+    {"new-customer", "new-customer [--event E] KEY=VALUE...",
+     "the customer editor: a new customer (store keys), its event (231) raised, the row saved", RunNewCustomer},
+    {"edit-customer", "edit-customer [--event E] NUMBER",
+     "the customer editor on a stored customer: its event (231) raised, a changed row saved", RunEditCustomer},
 };
 
 void PrintHelp() {

@@ -33,5 +33,9 @@ int RunSales(CommandContext& context);
 int RunHostEvent(CommandContext& context);
 int RunCheckShop(CommandContext& context);
 int RunPreview(CommandContext& context);
+int RunNewProduct(CommandContext& context);
+int RunEditProduct(CommandContext& context);
+int RunNewCustomer(CommandContext& context);
+int RunEditCustomer(CommandContext& context);
 
 }  // namespace devhost

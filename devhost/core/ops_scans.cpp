@@ -185,6 +185,11 @@ std::size_t OpenScanCount() {
 int RecordNumberCell() { return g_record_number; }
 int RecordSubNumberCell() { return g_record_sub_number; }
 
+void SetRecordCells(int number, int sub_number) {
+  g_record_number = number;
+  g_record_sub_number = static_cast<i16>(sub_number);
+}
+
 }  // namespace devhost
 
 using devhost::CursorState;

@@ -15,5 +15,7 @@ std::size_t OpenScanCount();
 // The host's record-number cells (GetRecordNumberRef, GetRecordSubNumberRef).
 int RecordNumberCell();
 int RecordSubNumberCell();
+// What the host puts into those cells while its editor holds a record.
+void SetRecordCells(int number, int sub_number);
 
 }  // namespace devhost
