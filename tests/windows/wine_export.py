@@ -114,7 +114,7 @@ def make_certificate(folder, name):
     return cert, key
 
 
-def point_at_shop(root, shop, ftp_port, password, key, ftp_mode, web):
+def point_at_shop(root, shop, ftp_port, password, key, ftp_mode, web, profile=PROFILE):
     """EWIKLO.INI's section SklepWWW replaced with the shop's settings, the
     installation profile set, the first-run notice turned off."""
     path = os.path.join(root, "EWIKLO.INI")
@@ -127,7 +127,7 @@ def point_at_shop(root, shop, ftp_port, password, key, ftp_mode, web):
         if skip or line.startswith(b"Pytaj="):
             continue
         if line.startswith(b"Profil="):
-            kept += [b"Profil=%d" % PROFILE, b"Pytaj=1"]
+            kept += [b"Profil=%d" % profile, b"Pytaj=1"]
             continue
         kept.append(line)
     while kept and kept[-1] == b"":
