@@ -2,9 +2,7 @@
 // shop in "kontrahent.xml", with every customer's individual prices.
 #include <cstring>
 
-#include "catalog/sections/customer_record.h"
-#include "catalog/sections/customer_writer.h"
-#include "catalog/sections/individual_prices_writer.h"
+#include "catalog/sections/sections.h"
 #include "frame/host_api.h"
 #include "frame/installation_profile.h"
 #include "frame/table_hooks.h"

@@ -3,9 +3,8 @@
 // (the field the editor labels PLU).
 #include <cstring>
 
-#include "catalog/elements/product_push_element.h"
-#include "catalog/record/product_data.h"
-#include "catalog/record/product_record.h"
+#include "catalog/elements/elements.h"
+#include "catalog/record/record.h"
 #include "frame/host_api.h"
 #include "frame/installation_profile.h"
 #include "frame/profile_rules.h"

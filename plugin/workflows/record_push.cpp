@@ -6,7 +6,7 @@
 #include <cstring>
 #include <optional>
 
-#include "catalog/record/host_table.h"
+#include "catalog/record/record.h"
 #include "frame/status_box.h"
 #include "platform/platform.h"
 #include "text/format.h"
