@@ -21,6 +21,7 @@
 #include "devhost/core/host_state.h"
 #include "devhost/core/network/network_journal.h"
 #include "devhost/core/store/store.h"
+#include "devhost/core/table_events.h"
 #include "devhost/core/tables.h"
 #include "frame/host_api.h"
 #include "frame/installation_profile.h"
@@ -56,39 +57,9 @@ std::unique_ptr<e2e::ReferenceShop> StartShop(const fs::path& data) {
   return nullptr;
 }
 
-// The list position block of argument 6: the current row is element (88) -
-// (80) + (84) of the array at argument 4.
-struct ListPosition {
-  unsigned char unused[80];
-  std::int32_t first;
-  std::int32_t top;
-  std::int32_t current;
-};
-static_assert(offsetof(ListPosition, current) == 88);
-
-// The row of the editor's list, as the host hands it to a table hook: the
-// array of row pointers (argument 4) and the list position (argument 6)
-// naming the row between two others.
-struct EditorList {
-  explicit EditorList(unsigned char* row) : rows{other.data(), row, other.data()} {
-    position.first = 7;
-    position.top = 1;
-    position.current = 7;
-  }
-  std::array<shoplink::host::HookArgument, 11> Arguments(int event) {
-    std::array<shoplink::host::HookArgument, 11> arguments{};
-    arguments = {event, 2,
-                 3,     reinterpret_cast<shoplink::host::HookArgument>(rows),
-                 5,     reinterpret_cast<shoplink::host::HookArgument>(&position),
-                 7,     8,
-                 9,     10,
-                 11};
-    return arguments;
-  }
-  std::array<unsigned char, 1536> other{};
-  unsigned char* rows[3];
-  ListPosition position{};
-};
+// The editor's list as the host hands it to a table hook: the row between
+// two others.
+std::vector<unsigned char*> ListAround(unsigned char* row, unsigned char* other) { return {other, row, other}; }
 
 class RecordPush : public shoplink::testing::ScratchInstallation {
  protected:
@@ -186,9 +157,10 @@ class RecordPush : public shoplink::testing::ScratchInstallation {
   // Raises the editor's event on the table's hook with the row and returns
   // the hook's result.
   std::int32_t Raise(int table, int event, unsigned char* row) {
-    EditorList list(row);
+    devhost::TableHookCall call(table, event, 0);
+    call.SetListRows(ListAround(row, other_.data()), 1);
     events_before_ = devhost::ui::Events().size();
-    return devhost::CallTableHook(table, list.Arguments(event));
+    return call.Raise();
   }
   std::int32_t RaiseProduct(int event = 23) { return Raise(49, event, product_.data()); }
   std::int32_t RaiseCustomer(int event = 231) { return Raise(35, event, customer_.data()); }
@@ -240,6 +212,7 @@ class RecordPush : public shoplink::testing::ScratchInstallation {
   devhost::HostOptions saved_options_;
   std::array<unsigned char, catalog::kProductRecordSize> product_{};
   std::array<unsigned char, catalog::CustomerRecord::kSize> customer_{};
+  std::array<unsigned char, catalog::CustomerRecord::kSize> other_{};
   std::size_t events_before_ = 0;
 };
 
@@ -270,12 +243,12 @@ TEST_F(RecordPush, CallsTheyDoNotHandleArePassedOnWithTheirArgumentsAndNothingIs
                  std::to_string(c.event));
     shoplink::frame::SetInstallationProfileForTesting(c.profile);
     devhost::HostHookCalls().clear();
-    unsigned char* row = c.table == 49 ? product_.data() : customer_.data();
-    EditorList list(row);
-    EXPECT_EQ(devhost::CallTableHook(c.table, list.Arguments(c.event)), 0);
+    devhost::TableHookCall call(c.table, c.event, 0);
+    call.SetListRows(ListAround(c.table == 49 ? product_.data() : customer_.data(), other_.data()), 1);
+    EXPECT_EQ(call.Raise(), 0);
     ASSERT_EQ(devhost::HostHookCalls().size(), 1u);
     EXPECT_EQ(devhost::HostHookCalls()[0].table, c.table);
-    EXPECT_EQ(devhost::HostHookCalls()[0].arguments, list.Arguments(c.event));
+    EXPECT_EQ(devhost::HostHookCalls()[0].arguments, call.arguments());
   }
   EXPECT_TRUE(UiEventsSinceStart().empty());
   EXPECT_TRUE(devhost::network::NetworkEvents().empty());
