@@ -26,6 +26,9 @@ start_shop() {
   shop_key=$(random_hex 16)
   for attempt in 1 2 3 4 5 6 7 8 9 10; do
     shop_ftp_port=$((20000 + RANDOM % 12000))
+    # Made before the shop starts, so that the wait below never reads a file
+    # the background process has not created yet.
+    : >"$data/serve.out"
     "$shop_program" serve --data "$data" --user "$shop_user" --password "$shop_password" \
       --auth-key "$shop_key" --script-dir "$shop_script_dir" --doc-dir "$shop_doc_dir" \
       --image-dir "$shop_image_dir" --price-list-dir "$shop_price_list_dir" --ftp-port "$shop_ftp_port" --http-port 0 \
