@@ -492,7 +492,7 @@ TEST_F(RecordPush, ADocumentThatLostAPieceIsNotSent) {
 }
 
 // Failures on the way: the boxes close, the row stays, nothing is retried.
-TEST_F(RecordPush, AShopThatCannotBeReachedEndsThePushQuietly) {
+TEST_F(RecordPush, FailuresOnTheWayEndThePush) {
   shoplink::frame::SetInstallationProfileForTesting(21);
   Configure({{"PassFTP", "zle-haslo"}});
   devhost::Options().answers = {"yes"};
@@ -501,6 +501,16 @@ TEST_F(RecordPush, AShopThatCannotBeReachedEndsThePushQuietly) {
             (std::vector<std::string>{kAsk, "status Komunikat: Otwarcie połączenia FTP", "pause 200", "close"}));
   EXPECT_TRUE(ScriptCalls().empty());
   EXPECT_EQ(LastNetworkOperation(), "FtpDisconnect");
+
+  // The shop's FTP server refuses the file (a directory stands in its place).
+  Configure({});
+  fs::create_directories(shop_->FtpHome() / "path_ftp" / "product.xml");
+  devhost::Options().answers = {"yes"};
+  EXPECT_EQ(RaiseProduct(), 0);
+  EXPECT_EQ(Seen(), Joined(Joined({kAsk}, kUpload), {"message: Nieudane polaczenie z serwerem FTP"}));
+  EXPECT_TRUE(ScriptCalls().empty());
+  EXPECT_EQ(LastNetworkOperation(), "FtpDisconnect");
+  fs::remove(shop_->FtpHome() / "path_ftp" / "product.xml");
 
   // The FTP server takes the file, the web server is gone.
   Configure({{"SerwerWWW", "127.0.0.1:1"}});
