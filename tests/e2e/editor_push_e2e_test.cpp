@@ -142,6 +142,7 @@ class EditorPushEndToEnd : public ::testing::Test {
     std::string error;
     const std::string written = ReadFile(root_ / name);
     EXPECT_TRUE(ParseXml(written, &root, &error)) << error << "\n" << written;
+    EXPECT_TRUE(shoplink::testing::FitsItsSchema(written, name, &error)) << error;
     EXPECT_EQ(ReadFile(shop_->FtpHome() / "path_ftp" / name), written) << "the shop got another file";
     return root;
   }

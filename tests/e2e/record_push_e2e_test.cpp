@@ -195,13 +195,15 @@ class RecordPush : public shoplink::testing::ScratchInstallation {
     const auto& events = devhost::network::NetworkEvents();
     return events.empty() ? "" : events.back().operation;
   }
-  // The document as written and as the shop received it, read by expat.
+  // The document as written and as the shop received it, read by expat and
+  // checked against its schema.
   XmlElement Document(const std::string& name) const {
     const std::string written = ReadFile(name);
     EXPECT_EQ(ReadFile((shop_->FtpHome() / "path_ftp" / name).string()), written) << "the shop got another file";
     XmlElement root;
     std::string error;
     EXPECT_TRUE(ParseXml(written, &root, &error)) << error << "\n" << written;
+    EXPECT_TRUE(shoplink::testing::FitsItsSchema(written, name, &error)) << error;
     EXPECT_TRUE(shoplink::testing::IsValidUtf8(written));
     EXPECT_EQ(root.name, "katalog");
     return root;
