@@ -55,6 +55,9 @@ def main():
     parser.add_argument("--sizes", default="10000,100000,1000000")
     parser.add_argument("--work", default=None, help="where the catalogues are made (kept between runs)")
     parser.add_argument("--repeat", type=int, default=3, help="runs of each measurement; the best counts")
+    parser.add_argument("--perf", action="store_true",
+                        help="afterwards, profile the export of the largest size (standard profile) with perf and "
+                             "print the top of the profile (Debian's linux-perf)")
     args = parser.parse_args()
     binaries = os.path.join(os.path.abspath(args.build), "bin")
     devhost = os.path.join(binaries, "devhost")
@@ -105,6 +108,17 @@ def main():
     widths = [max(len(str(row[i])) for row in rows + [header]) for i in range(len(header))]
     for row in [header] + rows:
         print("  ".join(str(cell).rjust(width) for cell, width in zip(row, widths)))
+    if args.perf:
+        if shutil.which("perf") is None:
+            sys.exit("perf is missing: apt-get install linux-perf")
+        set_ini(root, 0, refused_port())
+        data = os.path.join(work, "perf.data")
+        subprocess.run(["perf", "record", "-o", data, yardstick, root, "0", os.path.join(work, "result.json")],
+                       check=True, cwd=root, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        report = subprocess.run(["perf", "report", "-i", data, "--no-children", "--stdio", "--percent-limit", "1.5"],
+                                check=True, capture_output=True, text=True).stdout
+        print("\nTop of the profile, %d products, standard profile:" % size)
+        print("\n".join(line for line in report.splitlines() if line.strip()[:1].isdigit()))
     return 0
 
 

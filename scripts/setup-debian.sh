@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build git pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev linux-perf
   libcurl4-openssl-dev curl openssl
   python3 python3-pyftpdlib python3-lxml libxml2-utils
   g++-mingw-w64-i686

@@ -129,17 +129,12 @@ bool ReadSpec(const char*& at, Spec* spec) {
   }
 }
 
-bool Supported(const char* format) {
-  for (const char* at = format; *at != '\0';) {
-    if (*at++ != '%') continue;
-    Spec spec;
-    if (!ReadSpec(at, &spec)) return false;
-  }
-  return true;
-}
-
 // `body` padded to the width; zeros go after the sign.
 void PutPadded(Sink& sink, const Spec& spec, const char* body, std::size_t length, bool zero_pad) {
+  if (spec.width <= 0) {
+    sink.Put(body, length);
+    return;
+  }
   const std::size_t width = spec.width > 0 ? static_cast<std::size_t>(spec.width) : 0;
   const std::size_t pad = width > length ? width - length : 0;
   if (spec.left) {
@@ -243,7 +238,8 @@ void PutFixed(Sink& sink, const Spec& spec, double value) {
 }  // namespace
 
 int FormatPiece(char* out, std::size_t capacity, const char* format, std::va_list arguments) {
-  if (!Supported(format)) return std::vsnprintf(out, capacity, format, arguments);
+  // The arguments are read from a copy, so that a format found to hold a
+  // conversion left to the C library is formatted by it from the start.
   Sink sink(out, capacity);
   std::va_list rest;
   va_copy(rest, arguments);
@@ -254,7 +250,10 @@ int FormatPiece(char* out, std::size_t capacity, const char* format, std::va_lis
     if (*at == '\0') break;
     ++at;
     Spec spec;
-    ReadSpec(at, &spec);
+    if (!ReadSpec(at, &spec)) {
+      va_end(rest);
+      return std::vsnprintf(out, capacity, format, arguments);
+    }
     if (spec.width_argument) {
       spec.width = va_arg(rest, int);
       if (spec.width < 0) {

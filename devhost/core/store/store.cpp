@@ -145,8 +145,9 @@ bool PackRecord(const TableLayout& layout, const Block& block, const std::string
     int element;
     const Entry* entry;
   };
-  std::vector<Given> values;
-  values.reserve(block.entries.size());
+  // Kept from record to record: packing is never nested.
+  static std::vector<Given> values;
+  values.clear();
   for (std::size_t i = 0; i < block.entries.size(); ++i) {
     const Entry& entry = block.entries[i];
     for (std::size_t j = 0; j < i; ++j) {
@@ -179,9 +180,13 @@ bool PackRecord(const TableLayout& layout, const Block& block, const std::string
   // In layout order, so that an additional field's type is known before its
   // value; of two keys naming one element ("price.1", "price.01") the later
   // holds.
-  std::stable_sort(values.begin(), values.end(), [](const Given& a, const Given& b) {
+  // A record has a few dozen fields at most: an insertion sort, stable.
+  auto before = [](const Given& a, const Given& b) {
     return a.field != b.field ? a.field < b.field : a.element < b.element;
-  });
+  };
+  for (std::size_t i = 1; i < values.size(); ++i) {
+    for (std::size_t j = i; j > 0 && before(values[j], values[j - 1]); --j) std::swap(values[j], values[j - 1]);
+  }
   for (std::size_t i = 0; i < values.size(); ++i) {
     const Given& value = values[i];
     if (i + 1 < values.size() && values[i + 1].field == value.field && values[i + 1].element == value.element) {
