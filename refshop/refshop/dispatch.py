@@ -34,18 +34,18 @@ def answer_request(store, config, scheme, method, target):
         elif ("sprawdzenie", "1") in params:
             answer = ok(texts.CHECKED.format(script=script))
         else:
-            answer = _run(store, config, script, params)
+            answer = _run(store, config, script, params, query)
     store.record_request(scheme, method, routing.mask_target(target), path, script,
                          routing.mask_params(params), verdict, answer.status, answer.text)
     return answer
 
 
-def _run(store, config, script, params):
+def _run(store, config, script, params, query):
     fixed = store.fixed_answer(script)
     if fixed is not None:
         return Answer(fixed["text"] or "", fixed["status"])
     try:
-        return SCRIPTS[script](ScriptCall(script, params, store, config))
+        return SCRIPTS[script](ScriptCall(script, params, store, config, query))
     except ScriptError as e:
         return err(e.reason)
     except Exception as e:  # a fault of the shop itself: say so, keep serving

@@ -63,7 +63,8 @@ CREATE TABLE IF NOT EXISTS order_statuses (
     order_id TEXT NOT NULL,
     status INTEGER NOT NULL,
     workstation INTEGER,
-    remarks TEXT,
+    remarks TEXT,               -- as text: UTF-8 bytes as UTF-8, others as the host's code page
+    remarks_hex TEXT,           -- the bytes received, in hexadecimal
     customer INTEGER
 );
 

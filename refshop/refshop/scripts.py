@@ -10,7 +10,7 @@ import json
 import os
 from dataclasses import dataclass
 
-from refshop import catalogue, catalogue_db, push, texts, update
+from refshop import catalogue, catalogue_db, push, statuses, texts, update
 from refshop.answer import Answer, ScriptError, ok
 from refshop.config import ShopConfig, ftp_path, local_path
 from refshop.documents import DocumentError, read_document
@@ -23,6 +23,7 @@ class ScriptCall:
     params: list  # [(name, value)] in order
     store: object
     config: ShopConfig
+    query: str = ""  # the raw query, for scripts that read a value's bytes
 
     def values(self, name):
         return [v for k, v in self.params if k == name]
@@ -54,31 +55,6 @@ def import_catalogue(call):
     return ok(summary)
 
 
-def _integer_param(name, value):
-    try:
-        return int(value)
-    except ValueError:
-        raise ScriptError(texts.PARAM_NUMBER.format(param=name, value=value)) from None
-
-
-def change_status(call):
-    """Records an order's new status. With a workstation number the call carries two "s":
-    the status first, the workstation last."""
-    ids = call.values("id")
-    if not ids or not ids[0]:
-        raise ScriptError(texts.PARAM_MISSING.format(param="id"))
-    s = call.values("s")
-    if not s:
-        raise ScriptError(texts.PARAM_MISSING.format(param="s"))
-    status = _integer_param("s", s[0])
-    workstation = _integer_param("s", s[-1]) if len(s) > 1 else None
-    remarks = (call.values("uwagi") or [None])[0]
-    customer = call.values("nrKontr")
-    customer = _integer_param("nrKontr", customer[0]) if customer else None
-    call.store.record_status(ids[0], status, workstation, remarks, customer)
-    return ok(texts.STATUS_SAVED.format(status=status, order=ids[0]))
-
-
 def orders(call):
     """The order file of every order without a status change heard (docs/orders.md)."""
     pending = call.store.deliver_orders()
@@ -89,7 +65,7 @@ SCRIPTS = {
     "/import.php": import_catalogue,
     "/update.php": update.update_catalogue,
     "/edi_order.php": orders,
-    "/change_status.php": change_status,
+    "/change_status.php": statuses.change_status,
     "/add_product.php": push.add_product,
     "/add_kontrah.php": push.add_customer,
 }

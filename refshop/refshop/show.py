@@ -6,6 +6,8 @@ nothing here can print them.
 
 import json
 
+from refshop import statuses
+
 RECEIVED = {
     "requests": "SELECT id, time, scheme, method, target, path, script, params, auth, status, "
                 "answer FROM requests ORDER BY id",
@@ -17,7 +19,7 @@ RECEIVED = {
               "WHEN delivered IS NOT NULL THEN 'handed out' ELSE 'new' END AS state, content "
               "FROM (SELECT o.*, (SELECT status FROM order_statuses s WHERE s.order_id = o.id "
               "ORDER BY s.id DESC LIMIT 1) AS status FROM orders o) ORDER BY added, id",
-    "order_statuses": "SELECT time, order_id, status, workstation, remarks, customer "
+    "order_statuses": "SELECT time, order_id, status, workstation, remarks, remarks_hex, customer "
                       "FROM order_statuses ORDER BY id",
     "answers": "SELECT path, text, status FROM answers ORDER BY path",
 }
@@ -86,6 +88,24 @@ def _cell(value, limit=60):
     return text if len(text) <= limit else text[:limit - 3] + "..."
 
 
+def _status_history(rows):
+    """Each order's statuses, oldest first, with what came with each change."""
+    lines = ["Status history (%d orders)" % len(statuses.history(rows))]
+    for order_id, changes in statuses.history(rows):
+        lines.append("  order %s" % order_id)
+        for c in changes:
+            extra = []
+            if c["workstation"] is not None:
+                extra.append("workstation %s" % c["workstation"])
+            if c["customer"] is not None:
+                extra.append("customer %s" % c["customer"])
+            if c["remarks"] is not None:
+                extra.append("remarks %s" % _cell(c["remarks"]))
+            lines.append("    %s  status %s%s" % (c["time"], c["status"],
+                                                  "  " + ", ".join(extra) if extra else ""))
+    return "\n".join(lines)
+
+
 def report_text(data):
     """Readable report: what the shop received always, what it holds when there is any."""
     s = data["settings"]
@@ -135,6 +155,7 @@ def report_text(data):
          ["list", "product", "symbol", "name", "price", "price2", "discount", "stock", "unit"]),
     ]
     parts += [_table(title, data[name], columns) for title, name, columns in received]
+    parts.append(_status_history(data["order_statuses"]))
     parts += [_table(title, data[name], columns) for title, name, columns in held if data[name]]
     if data["missing_images"]:
         parts.append("Photos named by products but not received: "

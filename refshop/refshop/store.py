@@ -119,12 +119,12 @@ class Store:
                            [(now(), row["id"]) for row in rows])
         return [dict(row) for row in rows]
 
-    def record_status(self, order_id, status, workstation, remarks, customer):
+    def record_status(self, order_id, status, workstation, remarks, remarks_hex, customer):
         with self.transaction() as db:
             db.execute(
                 "INSERT INTO order_statuses (time, order_id, status, workstation, remarks, "
-                "customer) VALUES (?, ?, ?, ?, ?, ?)",
-                (now(), order_id, status, workstation, remarks, customer))
+                "remarks_hex, customer) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                (now(), order_id, status, workstation, remarks, remarks_hex, customer))
 
 
 class _Transaction:

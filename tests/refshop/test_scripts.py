@@ -1,6 +1,7 @@
 """The scripts that consume documents and the status change, and what the shop then holds."""
 
 import os
+import urllib.parse
 
 from tests.refshop.support import KEY, PASSWORD, ShopTestCase, fixture, refshop
 
@@ -262,6 +263,26 @@ class StatusChange(ShopTestCase):
              for s in shop.show()["order_statuses"]],
             [("Z-1", 2, None, None, None), ("Z-1", 4, 3, None, None),
              ("Z/2", 5, None, "Płatność: gotówka", 17)])
+
+    def test_host_bytes_are_kept_as_received_and_each_order_has_its_history(self):
+        shop = self.start()
+        # What the plug-in sends: the host's own bytes, "ł" as 0x92, "ś" as 0x9E.
+        remarks = "P%92atne%20%26%20wys%92ane%2C%20%9Er%A2d."
+        query = "id=Z%9E1&s=3&uwagi=" + remarks + "&nrKontr=1002&authKey=" + KEY + "&s=2"
+        self.assertEqual(shop.call("/change_status.php", query), (200, "OK Zapisano status 3 zamówienia Zś1\n"))
+        shop.call("/change_status.php", "id=Z-9&s=1&authKey=" + KEY)
+        shop.call("/change_status.php", "id=Z%9E1&s=6&authKey=" + KEY)
+        held = shop.show()["order_statuses"]
+        self.assertEqual(bytes.fromhex(held[0]["remarks_hex"]), urllib.parse.unquote_to_bytes(remarks))
+        self.assertEqual((held[0]["remarks"], held[0]["workstation"], held[0]["customer"]),
+                         ("Płatne & wysłane, śród.", 2, 1002))
+        text = refshop("show", "--data", shop.data).stdout
+        history = text[text.index("Status history"):]
+        self.assertIn("Status history (2 orders)\n  order Zś1\n", history)
+        lines = history.splitlines()
+        self.assertRegex(lines[2], r"^    \S+ \S+  status 3  workstation 2, customer 1002, remarks Płatne")
+        self.assertRegex(lines[3], r"^    \S+ \S+  status 6$")
+        self.assertEqual(lines[4], "  order Z-9")
 
 
 class Secrets(ShopTestCase):
