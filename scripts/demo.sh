@@ -13,6 +13,10 @@
 #                            before and after
 #   scripts/demo.sh --menu   the same installation and shop (kept from the last run),
 #                            with the plug-in's menu for you to use
+#   scripts/demo.sh --orders the same installation and shop with installation profile
+#                            30 (DEMO_PROFILE): the host issues the demo's document 1
+#                            (order 1024) and cancels order 1025 (document 2); the
+#                            shop's status history shows what it heard
 #
 # DEMO_DIR (default build/demo) is the installation, SHOP_DIR (default
 # build/demo-shop) the shop's data; DEMO_PROFILE (default 5) the installation
@@ -21,8 +25,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-export}
-if [[ $mode != export && $mode != --menu ]]; then
-  echo "usage: scripts/demo.sh [--menu]" >&2
+if [[ $mode != export && $mode != --menu && $mode != --orders ]]; then
+  echo "usage: scripts/demo.sh [--menu|--orders]" >&2
   exit 2
 fi
 if [[ -n ${DEMO_BIN:-} ]]; then
@@ -38,6 +42,8 @@ shop=${SHOP_DIR:-build/demo-shop}
 # Profile 5 takes the products of every warehouse that has stock, and their
 # photos from the additional field "foto", so the images go too.
 profile=${DEMO_PROFILE:-5}
+# Profile 30 sends a status when a document is issued and lets an order be cancelled.
+if [[ $mode == --orders ]]; then profile=${DEMO_PROFILE:-30}; fi
 pause_scale=${DEMO_PAUSE_SCALE:-1}
 
 . scripts/demo_shop.sh
@@ -55,6 +61,15 @@ echo
 
 if [[ $mode == --menu ]]; then
   "$bin/devhost" --root "$demo" --pause-scale "$pause_scale" --ftp-standard-port "$shop_ftp_port" menu
+elif [[ $mode == --orders ]]; then
+  "$bin/devhost" --root "$demo" sales list
+  echo
+  "$bin/devhost" --root "$demo" --pause-scale "$pause_scale" sales issue 1
+  echo
+  "$bin/devhost" --root "$demo" --pause-scale "$pause_scale" --answer yes sales cancel 2
+  echo
+  refshop/bin/refshop show --data "$shop" | sed -n '/^Status history/,/^$/p'
+  exit 0
 else
   # Hot key E, then q; the image question is answered yes.
   printf 'E\nq\n' | "$bin/devhost" --root "$demo" --answer yes --pause-scale "$pause_scale" \
