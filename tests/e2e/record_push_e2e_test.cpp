@@ -464,6 +464,30 @@ TEST_F(RecordPush, ACustomerWithoutNumberLeavesOnlyTheEmptySectionAndThePrices) 
   EXPECT_EQ(root.children[1].children.size(), 1u);
 }
 
+// A document that cannot be created (a directory stands in its place): the
+// message, nothing sent, nothing passed on.
+TEST_F(RecordPush, ADocumentThatCannotBeCreatedEndsThePush) {
+  struct Case {
+    int profile;
+    int table;
+    int event;
+    const char* file;
+    std::string question;
+  };
+  const Case cases[] = {{21, 49, 23, "product.xml", kAsk}, {44, 35, 231, "kontrahent.xml", kAskCustomer}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    shoplink::frame::SetInstallationProfileForTesting(c.profile);
+    fs::create_directories(folder_ / c.file);
+    devhost::Options().answers = {"yes"};
+    EXPECT_EQ(Raise(c.table, c.event, c.table == 49 ? product_.data() : customer_.data()), 0);
+    EXPECT_EQ(Seen(), (std::vector<std::string>{c.question, "message-box uwaga: Błąd otwarcia pliku"}));
+    EXPECT_TRUE(devhost::network::NetworkEvents().empty());
+    EXPECT_TRUE(devhost::HostHookCalls().empty());
+    EXPECT_EQ(IndexCode(), "");
+  }
+}
+
 // A document that lost a piece on the way (here: the disk filled up) is
 // not sent and no script is called; the row stays as it was.
 TEST_F(RecordPush, ADocumentThatLostAPieceIsNotSent) {
