@@ -6,6 +6,7 @@
 #include <cstring>
 #include <span>
 
+#include "catalog/elements/product_pieces.h"
 #include "catalog/elements/safe_attribute.h"
 #include "catalog/record/record.h"
 #include "frame/host_api.h"
@@ -19,18 +20,7 @@
 namespace shoplink::catalog {
 namespace {
 
-const char* DictionaryText(const void* key, std::int32_t dictionary) {
-  const char* value = host::GetDictionaryText(nullptr, 0, key, dictionary);
-  return value != nullptr ? value : "";
-}
-
-struct Element {
-  host::HostFile* document;
-  std::int16_t warehouse;
-  const ProductRecord& record;
-  const ProductData& data;
-  int profile;
-};
+using namespace product_pieces;
 
 // clang-format off
 constexpr auto kSymbolFromCodes = kProfiles<26>;     // "symbol": "<pkwiu>.<index>"
@@ -70,34 +60,13 @@ void StartTag(const Element& e) {
                     change_date, e.data.mass, producer.c_str(), expiry, short_name.c_str(), e.data.inactive);
 }
 
-// 2.
-void GrossPrices(const Element& e) {
-  const double* g = e.data.gross_prices;
-  text::_fprintfUTF(e.document, " cena1b=\"%.2f\" cena2b=\"%.2f\" cena3b=\"%.2f\" cena4b=\"%.2f\" cena5b=\"%.2f\"",
-                    g[0], g[1], g[2], g[3], g[4]);
-}
-
-// 3.
-void PurchasePrices(const Element& e) {
-  text::_fprintfUTF(e.document, " cenazn=\"%.2f\" cenazb=\"%.2f\"", e.data.purchase_prices[0],
-                    e.data.purchase_prices[1]);
-}
-
-// 4.
-void ConversionUnit(const Element& e) {
-  const Attribute<kDictionaryTextLength> unit(DictionaryText(e.record.conv_unit(), kConversionUnitDictionary));
-  text::_fprintfUTF(e.document, " jednostka_przel=\"%s\"", unit.c_str());
-}
-
 // 5.
 void StatisticalCode(const Element& e) {
   const Attribute<sizeof(ProductTableLayout::pkwiu)> pkwiu(e.record.pkwiu());
   text::_fprintfUTF(e.document, " pkwiu=\"%s\"", pkwiu.c_str());
 }
 
-// 6 to 8.
-void RoundingBlock(const Element& e) { text::_fprintfUTF(e.document, " blok_zaokr=\"%d\"", e.data.rounding_block); }
-void WholeOnly(const Element& e) { text::_fprintfUTF(e.document, " spr_w_calosci=\"%d\"", e.data.whole_only); }
+// 8.
 void Promotion(const Element& e) { text::_fprintfUTF(e.document, " promocja=\"%d\"", e.data.promotion); }
 
 // 9.
@@ -121,45 +90,15 @@ void Description(const Element& e) {
   text::_fprintfUTF(e.document, " opis=\"%s\"", description);
 }
 
-// 12 to 14: the start tag ends.
-void MinimumStock(const Element& e) {
-  text::_fprintfUTF(e.document, " stan_min=\"%.2f\"", e.record.min_stock() / 1000.0);
-}
+// 13.
 void PackQuantity(const Element& e) {
   text::_fprintfUTF(e.document, " w_paczce=\"%.0f\"", e.record.pack_quantity() / 1000.0);
-}
-void UnitAndKey(const Element& e) {
-  const Attribute<sizeof(ProductTableLayout::unit)> unit(e.record.unit());
-  const Attribute<sizeof(ProductTableLayout::key)> key(e.record.key());
-  text::_fprintfUTF(e.document, " jm=\"%s\" klucz=\"%s\">\n", unit.c_str(), key.c_str());
-}
-
-// 15. Photos 2 to 6; the warehouse is always the real one here.
-void AdditionalPhotos(const Element& e) {
-  const Attribute<sizeof(ProductTableLayout::symbol)> symbol(e.record.symbol());
-  for (std::size_t i = 1; i < kPhotoCount; ++i) {
-    if (e.data.photos[i][0] == '\0') continue;
-    const Attribute<kPhotoSize> photo(e.data.photos[i]);
-    text::_fprintfUTF(e.document, "<dod_obrazek id=\"%02d%05hu\" symbol=\"%s\" idmag=\"%d\" foto=\"%s\"/>\n",
-                      e.warehouse, e.record.number(), symbol.c_str(), e.warehouse, photo.c_str());
-  }
 }
 
 // 16.
 void ProductExtraFields(const Element& e) {
   WriteExtraFields(e.document, e.record.number(), e.warehouse, kProductFieldOwner);
 }
-
-// 17.
-void EndTag(const Element& e) { text::_fprintfUTF(e.document, "</produkt>\n"); }
-
-enum class When : unsigned char { kAlways, kOnly, kUnless };
-
-struct Piece {
-  When when;
-  ProfileList profiles;
-  void (*write)(const Element&);
-};
 
 // clang-format off
 constexpr Piece kPieces[] = {
@@ -183,18 +122,6 @@ constexpr Piece kPieces[] = {
 };
 // clang-format on
 
-bool Applies(const Piece& piece, int profile) {
-  switch (piece.when) {
-    case When::kAlways:
-      return true;
-    case When::kOnly:
-      return Contains(piece.profiles, profile);
-    case When::kUnless:
-      return !Contains(piece.profiles, profile);
-  }
-  return false;
-}
-
 // An additional field's label and value inside CDATA: a "]]>" splits the
 // section, and every byte reads back unchanged but the dropped controls.
 constexpr std::size_t kFieldValueSize = 1000;
@@ -205,10 +132,7 @@ constexpr std::size_t CDataBufferSize(std::size_t length) { return 5 * length + 
 void WriteProductElement(host::HostFile* document, std::int16_t warehouse, const ProductRecord& record,
                          const ProductData& data) {
   record.TerminateTexts();
-  const Element element{document, warehouse, record, data, frame::InstallationProfile()};
-  for (const Piece& piece : kPieces) {
-    if (Applies(piece, element.profile)) piece.write(element);
-  }
+  WritePieces(kPieces, Element{document, warehouse, record, data, frame::InstallationProfile()});
 }
 
 void WriteExtraFields(host::HostFile* document, std::int32_t owner_number, std::int16_t owner_sub,

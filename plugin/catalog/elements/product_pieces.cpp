@@ -1,0 +1,71 @@
+// The pieces the product element and its push form write alike.
+#include "catalog/elements/product_pieces.h"
+
+#include "catalog/elements/safe_attribute.h"
+#include "frame/host_api.h"
+#include "text/utf_text_writer.h"
+
+namespace shoplink::catalog::product_pieces {
+
+const char* DictionaryText(const void* key, std::int32_t dictionary) {
+  const char* value = host::GetDictionaryText(nullptr, 0, key, dictionary);
+  return value != nullptr ? value : "";
+}
+
+void GrossPrices(const Element& e) {
+  const double* g = e.data.gross_prices;
+  text::_fprintfUTF(e.document, " cena1b=\"%.2f\" cena2b=\"%.2f\" cena3b=\"%.2f\" cena4b=\"%.2f\" cena5b=\"%.2f\"",
+                    g[0], g[1], g[2], g[3], g[4]);
+}
+
+void PurchasePrices(const Element& e) {
+  text::_fprintfUTF(e.document, " cenazn=\"%.2f\" cenazb=\"%.2f\"", e.data.purchase_prices[0],
+                    e.data.purchase_prices[1]);
+}
+
+void ConversionUnit(const Element& e) {
+  const Attribute<kDictionaryTextLength> unit(DictionaryText(e.record.conv_unit(), kConversionUnitDictionary));
+  text::_fprintfUTF(e.document, " jednostka_przel=\"%s\"", unit.c_str());
+}
+
+void RoundingBlock(const Element& e) { text::_fprintfUTF(e.document, " blok_zaokr=\"%d\"", e.data.rounding_block); }
+
+void WholeOnly(const Element& e) { text::_fprintfUTF(e.document, " spr_w_calosci=\"%d\"", e.data.whole_only); }
+
+void MinimumStock(const Element& e) {
+  text::_fprintfUTF(e.document, " stan_min=\"%.2f\"", e.record.min_stock() / 1000.0);
+}
+
+void UnitAndKey(const Element& e) {
+  const Attribute<sizeof(ProductTableLayout::unit)> unit(e.record.unit());
+  const Attribute<sizeof(ProductTableLayout::key)> key(e.record.key());
+  text::_fprintfUTF(e.document, " jm=\"%s\" klucz=\"%s\">\n", unit.c_str(), key.c_str());
+}
+
+// The product's own identifier (a number above 32767 too) and the symbol as
+// stored, for every profile.
+void AdditionalPhotos(const Element& e) {
+  const Attribute<sizeof(ProductTableLayout::symbol)> symbol(e.record.symbol());
+  for (std::size_t i = 1; i < kPhotoCount; ++i) {
+    if (e.data.photos[i][0] == '\0') continue;
+    const Attribute<kPhotoSize> photo(e.data.photos[i]);
+    text::_fprintfUTF(e.document, "<dod_obrazek id=\"%02d%05hu\" symbol=\"%s\" idmag=\"%d\" foto=\"%s\"/>\n",
+                      e.warehouse, e.record.number(), symbol.c_str(), e.warehouse, photo.c_str());
+  }
+}
+
+void EndTag(const Element& e) { text::_fprintfUTF(e.document, "</produkt>\n"); }
+
+bool Applies(const Piece& piece, int profile) {
+  switch (piece.when) {
+    case When::kAlways:
+      return true;
+    case When::kOnly:
+      return Contains(piece.profiles, profile);
+    case When::kUnless:
+      return !Contains(piece.profiles, profile);
+  }
+  return false;
+}
+
+}  // namespace shoplink::catalog::product_pieces

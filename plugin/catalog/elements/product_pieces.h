@@ -1,0 +1,56 @@
+// The pieces the product element and its push form write alike, and the
+// table that says for which profiles a piece is written.
+#pragma once
+
+#include <cstdint>
+
+#include "catalog/record/record.h"
+#include "frame/host_types.h"
+#include "frame/profile_rules.h"
+
+namespace shoplink::catalog::product_pieces {
+
+// What a piece reads: the open document, the warehouse, the product (the
+// caller's copy) and its collected data, the installation profile, and for
+// the push form table 49's current record buffer (null in the catalogue).
+struct Element {
+  host::HostFile* document;
+  std::int16_t warehouse;
+  const ProductRecord& record;
+  const ProductData& data;
+  int profile;
+  const unsigned char* current_product = nullptr;
+};
+
+// GetDictionaryText (null, 0, key, dictionary); "" when the host has none.
+const char* DictionaryText(const void* key, std::int32_t dictionary);
+
+void GrossPrices(const Element& e);       // " cena1b=..." to " cena5b=..."
+void PurchasePrices(const Element& e);    // " cenazn=... cenazb=..."
+void ConversionUnit(const Element& e);    // " jednostka_przel=..."
+void RoundingBlock(const Element& e);     // " blok_zaokr=..."
+void WholeOnly(const Element& e);         // " spr_w_calosci=..."
+void MinimumStock(const Element& e);      // " stan_min=..."
+void UnitAndKey(const Element& e);        // " jm=... klucz=...">", the start tag's end
+void AdditionalPhotos(const Element& e);  // "dod_obrazek" of photos 2 to 6, the real warehouse
+void EndTag(const Element& e);            // "</produkt>"
+
+enum class When : unsigned char { kAlways, kOnly, kUnless };
+
+struct Piece {
+  When when;
+  ProfileList profiles;
+  void (*write)(const Element&);
+};
+
+bool Applies(const Piece& piece, int profile);
+
+// Writes the pieces that apply to `element`'s profile, in their order.
+template <std::size_t N>
+void WritePieces(const Piece (&pieces)[N], const Element& element) {
+  for (const Piece& piece : pieces) {
+    if (Applies(piece, element.profile)) piece.write(element);
+  }
+}
+
+}  // namespace shoplink::catalog::product_pieces
