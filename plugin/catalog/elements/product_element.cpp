@@ -23,7 +23,6 @@ namespace {
 using namespace product_pieces;
 
 // clang-format off
-constexpr auto kSymbolFromCodes = kProfiles<26>;     // "symbol": "<pkwiu>.<index>"
 constexpr auto kFixedWarehouse = kProfiles<104>;     // "idmag" of the element (not of its photos): 2
 constexpr std::int16_t kFixedWarehouseNumber = 2;
 constexpr auto kEscapedDescription = kProfiles<8, 11>;  // "opis" through EscapeText
@@ -32,20 +31,8 @@ constexpr auto kEscapedDescription = kProfiles<8, 11>;  // "opis" through Escape
 // 1. The start of the start tag.
 void StartTag(const Element& e) {
   const ProductRecord& r = e.record;
-  char symbol_text[2 * sizeof(ProductTableLayout::symbol) + 1];
-  if (Contains(kSymbolFromCodes, e.profile)) {
-    text::FormatText(symbol_text, "%s.%s", r.pkwiu(), r.index_code());
-  } else {
-    text::FormatText(symbol_text, "%s", r.symbol());
-  }
-  const Attribute<sizeof symbol_text> symbol(symbol_text);
-  const Attribute<sizeof(ProductTableLayout::index_code)> index(text::BlankMarkup(r.index_code()));
-  const Attribute<kDictionaryTextLength> vat(DictionaryText(r.vat_rate_key(), kVatDictionary));
-  const Attribute<kPhotoSize> photo(e.data.photos[0]);
-  const Attribute<sizeof(ProductTableLayout::producer)> producer(text::BlankMarkup(r.producer()));
+  const StartTexts t(e);
   const Attribute<sizeof(ProductTableLayout::short_name)> short_name(text::BlankMarkup(r.short_name()));
-  char change_date[kExpiryDateSize] = {};
-  text::FormatDate(change_date, r.change_date());
   char expiry[kExpiryDateSize] = {};
   ComputeExpiryDate(r, e.warehouse, expiry);
   const int idmag = Contains(kFixedWarehouse, e.profile) ? kFixedWarehouseNumber : e.warehouse;
@@ -55,9 +42,9 @@ void StartTag(const Element& e) {
                     "kategoria=\"%d\" cena=\"%.2f\" cena2=\"%.2f\" cena3=\"%.2f\" cena4=\"%.2f\" cena5=\"%.2f\" "
                     "vat=\"%s\" dostepny=\"%.2f\" foto=\"%s\" dataZmian=\"%s\" masa=\"%.3f\" producent=\"%s\" "
                     "termin=\"%s\" nazwa_skrocona=\"%s\" nieaktywny=\"%d\"",
-                    e.warehouse, r.number(), symbol.c_str(), index.c_str(), idmag, e.data.name_text, r.group(),
-                    r.category(), p[0], p[1], p[2], p[3], p[4], vat.c_str(), r.stock() / 1000.0, photo.c_str(),
-                    change_date, e.data.mass, producer.c_str(), expiry, short_name.c_str(), e.data.inactive);
+                    e.warehouse, r.number(), t.symbol.c_str(), t.index.c_str(), idmag, e.data.name_text, r.group(),
+                    r.category(), p[0], p[1], p[2], p[3], p[4], t.vat.c_str(), r.stock() / 1000.0, t.photo.c_str(),
+                    t.change_date, e.data.mass, t.producer.c_str(), expiry, short_name.c_str(), e.data.inactive);
 }
 
 // 5.

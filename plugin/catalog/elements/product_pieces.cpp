@@ -3,9 +3,35 @@
 
 #include "catalog/elements/safe_attribute.h"
 #include "frame/host_api.h"
+#include "text/escape.h"
+#include "text/format.h"
 #include "text/utf_text_writer.h"
 
 namespace shoplink::catalog::product_pieces {
+namespace {
+
+constexpr auto kSymbolFromCodes = kProfiles<26>;  // "symbol": "<pkwiu>.<index>"
+
+const char* SymbolText(const Element& e, char (&buffer)[2 * sizeof(ProductTableLayout::symbol) + 1]) {
+  const ProductRecord& r = e.record;
+  if (Contains(kSymbolFromCodes, e.profile)) {
+    text::FormatText(buffer, "%s.%s", r.pkwiu(), r.index_code());
+  } else {
+    text::FormatText(buffer, "%s", r.symbol());
+  }
+  return buffer;
+}
+
+}  // namespace
+
+StartTexts::StartTexts(const Element& e)
+    : symbol(SymbolText(e, symbol_text)),
+      index(text::BlankMarkup(e.record.index_code())),
+      vat(DictionaryText(e.record.vat_rate_key(), kVatDictionary)),
+      photo(e.data.photos[0]),
+      producer(text::BlankMarkup(e.record.producer())) {
+  text::FormatDate(change_date, e.record.change_date());
+}
 
 const char* DictionaryText(const void* key, std::int32_t dictionary) {
   const char* value = host::GetDictionaryText(nullptr, 0, key, dictionary);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "catalog/elements/safe_attribute.h"
 #include "catalog/record/record.h"
 #include "frame/host_types.h"
 #include "frame/profile_rules.h"
@@ -20,6 +21,20 @@ struct Element {
   const ProductData& data;
   int profile;
   const unsigned char* current_product = nullptr;
+};
+
+// The texts of the start tag that both forms write: "symbol" (profile 26:
+// the statistical code, a full stop and the index), "indeks", "vat",
+// "foto", "producent" and "dataZmian".
+struct StartTexts {
+  explicit StartTexts(const Element& e);
+  char symbol_text[2 * sizeof(ProductTableLayout::symbol) + 1];
+  Attribute<sizeof symbol_text> symbol;
+  Attribute<sizeof(ProductTableLayout::index_code)> index;
+  Attribute<kDictionaryTextLength> vat;
+  Attribute<kPhotoSize> photo;
+  Attribute<sizeof(ProductTableLayout::producer)> producer;
+  char change_date[kExpiryDateSize] = {};
 };
 
 // GetDictionaryText (null, 0, key, dictionary); "" when the host has none.

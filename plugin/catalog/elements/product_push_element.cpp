@@ -15,33 +15,19 @@ namespace {
 
 using namespace product_pieces;
 
-constexpr auto kSymbolFromCodes = kProfiles<26>;  // "symbol": "<pkwiu>.<index>"
-
 // 1. The start of the start tag; "idmag" is the warehouse for every profile.
 void StartTag(const Element& e) {
   const ProductRecord& r = e.record;
-  char symbol_text[2 * sizeof(ProductTableLayout::symbol) + 1];
-  if (Contains(kSymbolFromCodes, e.profile)) {
-    text::FormatText(symbol_text, "%s.%s", r.pkwiu(), r.index_code());
-  } else {
-    text::FormatText(symbol_text, "%s", r.symbol());
-  }
-  const Attribute<sizeof symbol_text> symbol(symbol_text);
-  const Attribute<sizeof(ProductTableLayout::index_code)> index(text::BlankMarkup(r.index_code()));
-  const Attribute<kDictionaryTextLength> vat(DictionaryText(r.vat_rate_key(), kVatDictionary));
-  const Attribute<kPhotoSize> photo(e.data.photos[0]);
-  const Attribute<sizeof(ProductTableLayout::producer)> producer(text::BlankMarkup(r.producer()));
-  char change_date[16] = {};
-  text::FormatDate(change_date, r.change_date());
+  const StartTexts t(e);
   const double* p = e.data.prices;
   text::_fprintfUTF(e.document,
                     "<produkt id=\"%02d%05hu\" symbol=\"%s\" indeks=\"%s\" idmag=\"%d\" nazwa=\"%s\" grupa=\"%d\" "
                     "kategoria=\"%d\" cena=\"%.2f\" cena2=\"%.2f\" cena3=\"%.2f\" cena4=\"%.2f\" cena5=\"%.2f\" "
                     "vat=\"%s\" dostepny=\"%.2f\" foto=\"%s\" dataZmian=\"%s\" masa=\"%.3f\" producent=\"%s\" "
                     "nieaktywny=\"%d\"",
-                    e.warehouse, r.number(), symbol.c_str(), index.c_str(), e.warehouse, e.data.name_text, r.group(),
-                    r.category(), p[0], p[1], p[2], p[3], p[4], vat.c_str(), r.stock() / 1000.0, photo.c_str(),
-                    change_date, e.data.mass, producer.c_str(), e.data.inactive);
+                    e.warehouse, r.number(), t.symbol.c_str(), t.index.c_str(), e.warehouse, e.data.name_text,
+                    r.group(), r.category(), p[0], p[1], p[2], p[3], p[4], t.vat.c_str(), r.stock() / 1000.0,
+                    t.photo.c_str(), t.change_date, e.data.mass, t.producer.c_str(), e.data.inactive);
 }
 
 // 5. The tandem is the table's current product's, not the row's.
