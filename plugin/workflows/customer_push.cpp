@@ -66,26 +66,8 @@ std::int32_t SHOPLINK_HOSTCALL CustomerPushHook(host::HookArgument a1, host::Hoo
   catalog::WriteIndividualPrices(document.get());
   text::DataDocumentFrame::WriteFooter(document.get());
   document.Close();
-  if (!text::ConfirmWrittenWhole(document)) return 0;
-
-  // Sent from here on, also without a customer.
-  if (!SendPushDocument(call, settings)) return 0;
-  if (!CallPushScript(texts::kCustomerScript, settings, answer)) return 0;
-  if (answer.get() != nullptr) {
-    const transport::AnswerVerdict verdict = transport::ReadAnswerVerdict(answer.get());
-    switch (verdict.kind) {
-      case transport::AnswerVerdict::Kind::kError:
-        ShowRemoteError(verdict);
-        break;
-      case transport::AnswerVerdict::Kind::kSuccess:
-        host::MessageBox(texts::kNotice.c_str(), verdict.text, kOkStyle);
-        break;
-      case transport::AnswerVerdict::Kind::kNone:
-        ShowNoConnection();
-        break;
-    }
-  }
-  EndPush(answer);
+  SendPushAndShowVerdict(call, settings, document, texts::kCustomerScript, answer,
+                         [](const char* payload) { host::MessageBox(texts::kNotice.c_str(), payload, kOkStyle); });
   return 0;
 }
 

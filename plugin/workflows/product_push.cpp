@@ -119,27 +119,10 @@ std::int32_t SHOPLINK_HOSTCALL ProductPushHook(host::HookArgument a1, host::Hook
   text::_fprintfUTF(document.get(), "%s", kProductsClosing);
   text::DataDocumentFrame::WriteFooter(document.get());
   document.Close();
-  if (!text::ConfirmWrittenWhole(document)) return 0;
-
-  // Sent from here on, also with an empty product section.
-  if (!SendPushDocument(call, settings)) return 0;
-  if (!CallPushScript(texts::kProductScript, settings, answer)) return 0;
-  if (answer.get() != nullptr) {
-    const transport::AnswerVerdict verdict = transport::ReadAnswerVerdict(answer.get());
-    switch (verdict.kind) {
-      case transport::AnswerVerdict::Kind::kError:
-        ShowRemoteError(verdict);
-        break;
-      case transport::AnswerVerdict::Kind::kSuccess:
-        if (row != nullptr && !Contains(kIndexKeptProfiles, profile)) KeepShopIdentifier(row, verdict.text);
-        host::MessageBox(texts::kNotice.c_str(), texts::kVerified.c_str(), kOkStyle);
-        break;
-      case transport::AnswerVerdict::Kind::kNone:
-        ShowNoConnection();
-        break;
-    }
-  }
-  EndPush(answer);
+  SendPushAndShowVerdict(call, settings, document, texts::kProductScript, answer, [&](const char* payload) {
+    if (row != nullptr && !Contains(kIndexKeptProfiles, profile)) KeepShopIdentifier(row, payload);
+    host::MessageBox(texts::kNotice.c_str(), texts::kVerified.c_str(), kOkStyle);
+  });
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "config/shop_settings.h"
 #include "frame/host_api.h"
 #include "frame/host_types.h"
+#include "text/utf_text_writer.h"
 #include "transport/transport.h"
 
 namespace shoplink::workflows {
@@ -95,5 +96,35 @@ void ShowNoConnection();
 // The last steps of every push that reached the script: the answer buffer
 // freed, "impre.txt" deleted, the connection closed.
 void EndPush(AnswerBuffer& answer);
+
+// The way of a closed document to the shop, common to both pushes: nothing
+// more when it is not whole (the user told); else sent, the script called,
+// its verdict read when there is an answer buffer and shown (an error, or no
+// verdict, with their messages; a success through `on_success` with the
+// payload), and the push ended (EndPush). Returns nothing: the hook returns
+// 0 on every way.
+template <typename OnSuccess>
+void SendPushAndShowVerdict(PushCall& call, const config::ShopSettings& settings, text::OutputDocument& document,
+                            const char* script, AnswerBuffer& answer, OnSuccess on_success) {
+  if (!text::ConfirmWrittenWhole(document)) return;
+  // Sent from here on, also without a record.
+  if (!SendPushDocument(call, settings)) return;
+  if (!CallPushScript(script, settings, answer)) return;
+  if (answer.get() != nullptr) {
+    const transport::AnswerVerdict verdict = transport::ReadAnswerVerdict(answer.get());
+    switch (verdict.kind) {
+      case transport::AnswerVerdict::Kind::kError:
+        ShowRemoteError(verdict);
+        break;
+      case transport::AnswerVerdict::Kind::kSuccess:
+        on_success(verdict.text);
+        break;
+      case transport::AnswerVerdict::Kind::kNone:
+        ShowNoConnection();
+        break;
+    }
+  }
+  EndPush(answer);
+}
 
 }  // namespace shoplink::workflows
