@@ -102,10 +102,23 @@ const char* EscapeText(const char* text) {
   return Escape(kTextTable, text);
 }
 
+namespace {
+
+// One look-up per byte instead of a search of kBlankedBytes.
+struct BlankedSet {
+  bool blanked[256] = {};
+  constexpr BlankedSet() {
+    for (const char* p = kBlankedBytes; *p != '\0'; ++p) blanked[static_cast<unsigned char>(*p)] = true;
+  }
+};
+constexpr BlankedSet kBlanked;
+
+}  // namespace
+
 char* BlankMarkup(char* text) {
   host::TrimText(text);
   for (char* p = text; *p != '\0'; ++p) {
-    if (std::strchr(kBlankedBytes, *p) != nullptr) *p = ' ';
+    if (kBlanked.blanked[static_cast<unsigned char>(*p)]) *p = ' ';
   }
   return text;
 }

@@ -141,11 +141,25 @@ std::string FormatDouble(double value, std::uint32_t scale) {
   return text;
 }
 
+bool IsPlainAscii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80 || c == '\0') return false;
+  }
+  return true;
+}
+
 bool PackText(const FieldLayout& field, std::string_view value, unsigned char* at, bool terminated,
               std::string* problem) {
-  std::string host;
-  if (!ToHostText(value, &host, problem)) return false;
   std::size_t room = terminated ? field.width - 1u : field.width;
+  // Plain ASCII (most of a store) goes into the record as it is.
+  if (value.size() <= room && IsPlainAscii(value)) {
+    std::memcpy(at, value.data(), value.size());
+    std::memset(at + value.size(), 0, field.width - value.size());
+    return true;
+  }
+  // Kept from field to field: packing is never nested.
+  thread_local std::string host;
+  if (!ToHostText(value, &host, problem)) return false;
   if (host.size() > room) {
     *problem = std::to_string(host.size()) + " characters do not fit: the field holds at most " + std::to_string(room);
     return false;
@@ -360,16 +374,32 @@ std::string UnpackExtraValue(const FieldLayout& field, const unsigned char* reco
   }
 }
 
+// ASCII and two-byte characters the host code page holds (Polish letters):
+// converted in one pass. False for anything else, which the full path below
+// judges.
+bool ShortToHost(std::string_view utf8, std::string* host) {
+  host->clear();
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+    if (lead < 0x80) {
+      if (lead == 0) return false;
+      host->push_back(static_cast<char>(lead));
+      continue;
+    }
+    if (lead < 0xC2 || lead > 0xDF || i + 1 >= utf8.size()) return false;
+    const unsigned char next = static_cast<unsigned char>(utf8[++i]);
+    if ((next >> 6) != 2) return false;
+    const int byte = UnicodeToMazovia((static_cast<char32_t>(lead & 0x1F) << 6) | (next & 0x3F));
+    if (byte < 0) return false;
+    host->push_back(static_cast<char>(byte));
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ToHostText(std::string_view utf8, std::string* host, std::string* problem) {
-  // Plain ASCII (most of a store) is the same text in the host code page.
-  bool ascii = true;
-  for (char c : utf8) ascii = ascii && static_cast<unsigned char>(c) < 0x80 && c != '\0';
-  if (ascii) {
-    host->assign(utf8);
-    return true;
-  }
+  if (ShortToHost(utf8, host)) return true;
   // Decode once to name the first character the host cannot hold.
   for (std::size_t i = 0; i < utf8.size();) {
     unsigned char lead = static_cast<unsigned char>(utf8[i]);

@@ -148,6 +148,7 @@ bool PackRecord(const TableLayout& layout, const Block& block, const std::string
   // Kept from record to record: packing is never nested.
   static std::vector<Given> values;
   values.clear();
+  const std::string_view sub_number_key = layout.sub_number_key ? layout.sub_number_key : std::string_view();
   for (std::size_t i = 0; i < block.entries.size(); ++i) {
     const Entry& entry = block.entries[i];
     for (std::size_t j = 0; j < i; ++j) {
@@ -156,7 +157,7 @@ bool PackRecord(const TableLayout& layout, const Block& block, const std::string
         return false;
       }
     }
-    if (layout.sub_number_key && entry.key == layout.sub_number_key) {
+    if (!sub_number_key.empty() && entry.key == sub_number_key) {
       long long sub = 0;
       if (!ParseNumber(entry.value, 0, 32767, &sub)) {
         *error = Where(layout, block, file, entry.line) + ": field \"" + entry.key + "\": \"" + entry.value +

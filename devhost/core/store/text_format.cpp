@@ -1,6 +1,7 @@
 #include "devhost/core/store/text_format.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -167,20 +168,26 @@ bool ParseFileBlocks(const std::string& path, const std::string& file, const Blo
     return false;
   }
   BlockParser parser(file, take, error);
+  // Read straight into one buffer: the unfinished last line of a part moves
+  // to its front, and the next part is read behind it.
   constexpr std::size_t kPart = 1 << 20;
-  std::string buffer;
-  std::vector<char> part(kPart);
+  std::vector<char> buffer(kPart);
+  std::size_t kept = 0;
   bool ok = true;
   for (;;) {
-    const std::size_t read = std::fread(part.data(), 1, part.size(), in);
+    if (buffer.size() - kept < kPart / 2) buffer.resize(buffer.size() * 2);
+    const std::size_t read = std::fread(buffer.data() + kept, 1, buffer.size() - kept, in);
     if (read == 0) break;
-    buffer.append(part.data(), read);
-    std::string_view rest(buffer);
-    for (std::size_t end; ok && (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1)) {
-      ok = parser.Line(rest.substr(0, end));
+    const char* start = buffer.data();
+    const char* end = start + kept + read;
+    const char* line = start;
+    for (const char* feed; ok && (feed = static_cast<const char*>(std::memchr(line, '\n', end - line))) != nullptr;
+         line = feed + 1) {
+      ok = parser.Line(std::string_view(line, feed - line));
     }
     if (!ok) break;
-    buffer.erase(0, buffer.size() - rest.size());
+    kept = end - line;
+    std::memmove(buffer.data(), line, kept);
   }
   const bool failed = std::ferror(in) != 0;
   std::fclose(in);
@@ -189,7 +196,7 @@ bool ParseFileBlocks(const std::string& path, const std::string& file, const Blo
     *error = "cannot read " + path;
     return false;
   }
-  if (!buffer.empty() && !parser.Line(buffer)) return false;
+  if (kept != 0 && !parser.Line(std::string_view(buffer.data(), kept))) return false;
   return parser.Finish();
 }
 
