@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "devhost/core/network/network_journal.h"
 #include "devhost/core/sales_processing.h"
 #include "devhost/core/store/store.h"
+#include "devhost/core/table_events.h"
 #include "devhost/core/tables.h"
 #include "frame/event_hook.h"
 #include "frame/installation_profile.h"
@@ -465,6 +467,89 @@ TEST_F(OrderStatus, TheHostEventChangesTheStatusInProfile44Only) {
     EXPECT_EQ(devhost::HostEventCalls().size(), 1u) << "passed on";
   }
   shoplink::frame::UnregisterEventHandler();
+}
+
+// The event and kind pairs outside the status tables: the remarks as the
+// identifier (124, 125, 139), and the kinds 804 and 803 of profiles 165 and
+// 188, which no other profile acts on.
+TEST_F(OrderStatus, TheProfileOwnEventAndKindPairs) {
+  struct Case {
+    int profile;
+    const char* action;
+    int kind;
+    std::vector<std::string> urls;
+  };
+  const Case cases[] = {
+      {124, "remarks", 812, {kSet1 + "Uwagi%20do%20zam%A2wienia&s=5&authKey=***"}},
+      {139, "remarks", 812, {kSet1 + "Uwagi%20do%20zam%A2wienia&s=5&authKey=***"}},
+      {124, "remarks", 801, {}},
+      {0, "remarks", 812, {}},
+      {188, "issue", 804, {kSet1 + "Z-100&s=2&authKey=***"}},
+      {165, "check", 804, {kSet1 + "Z-100&s=2&authKey=***"}},
+      {0, "issue", 804, {}},
+      {165, "accept", 803, {kSet1 + "Z-100&s=3&authKey=***"}},
+      {188, "cancel", 803, {}},
+      {0, "accept", 803, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("profile " + std::to_string(c.profile) + " " + c.action + " kind " + std::to_string(c.kind));
+    shoplink::frame::SetInstallationProfileForTesting(c.profile);
+    LoadStore(kDocuments);
+    Clear();
+    devhost::Options().answers = {"yes"};
+    Run(c.action, 1, c.kind);
+    EXPECT_EQ(Urls(), c.urls);
+    for (const std::string& shown : Shown()) EXPECT_EQ(shown.rfind("question", 0), std::string::npos) << shown;
+    EXPECT_EQ(Field(44, 0, 2), "Z-100");
+    EXPECT_EQ(devhost::HostHookCalls().size(), 1u) << "the call is passed on";
+  }
+}
+
+// A previous hook that is not the host's own: what it was called with, and
+// a result that tells the calls apart.
+std::array<devhost::HookArgument, 11> previous_arguments{};
+std::int32_t SHOPLINK_HOSTCALL AnsweringHook(devhost::HookArgument a1, devhost::HookArgument a2,
+                                             devhost::HookArgument a3, devhost::HookArgument a4,
+                                             devhost::HookArgument a5, devhost::HookArgument a6,
+                                             devhost::HookArgument a7, devhost::HookArgument a8,
+                                             devhost::HookArgument a9, devhost::HookArgument a10,
+                                             devhost::HookArgument a11) {
+  previous_arguments = {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11};
+  return static_cast<std::int32_t>(a1) + 100000;
+}
+
+TEST_F(OrderStatus, BothHooksPassTheSameElevenArgumentsOnAndReturnThePreviousHooksResult) {
+  shoplink::frame::SetInstallationProfileForTesting(41);
+  shoplink::frame::RemoveTableHooks();
+  devhost::FindTable(44)->hook = &AnsweringHook;
+  devhost::FindTable(45)->hook = &AnsweringHook;
+  ASSERT_EQ(shoplink::frame::InstallTableHooks(), 0);
+  devhost::Options().answers = {"yes"};
+
+  unsigned char rows[2][1469] = {};
+  std::memcpy(rows[1] + 2, "Z-9", 4);
+  unsigned char items[2][515] = {};
+  struct Call {
+    int table, event, kind;
+  };
+  for (const Call& c : {Call{45, 2001, 802}, Call{45, 2002, 802}, Call{45, 16, 802}, Call{44, 231, 801},
+                        Call{44, 17408, 801}, Call{44, 5, 7}}) {
+    SCOPED_TRACE("table " + std::to_string(c.table) + " event " + std::to_string(c.event));
+    devhost::TableHookCall call(c.table, c.event, c.kind);
+    if (c.table == 44) {
+      call.SetListRows({rows[0], rows[1]}, 1);
+    } else {
+      call.SetItems({items[0], items[1]});
+    }
+    previous_arguments = {};
+    EXPECT_EQ(call.Raise(), c.event + 100000);
+    EXPECT_EQ(previous_arguments, call.arguments());
+  }
+
+  shoplink::frame::RemoveTableHooks();
+  devhost::FindTable(44)->hook = devhost::HostOwnHook(44);
+  devhost::FindTable(45)->hook = devhost::HostOwnHook(45);
+  ASSERT_EQ(shoplink::frame::InstallTableHooks(), 0);
 }
 
 }  // namespace
