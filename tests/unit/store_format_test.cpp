@@ -160,6 +160,37 @@ TEST(StorePacking, RefusesMalformedFiles) {
   }
 }
 
+// Records of a file mostly repeat the keys of the one before; a record that
+// follows a good one is still judged on its own keys and values.
+TEST(StorePacking, ARecordAfterAGoodOneIsJudgedOnItsOwn) {
+  const std::string good = "[product]\nwarehouse = 1\nsymbol = A\n";
+  struct Case {
+    const char* second;
+    const char* expected;
+  } cases[] = {
+      {"[product]\nsymbol = B\nsymbol = C\n", "products.txt:6: "},
+      {"[product]\nwarehouse = 1\nsymbl = B\n", "no field \"symbl\""},
+      {"[product]\nwarehouse = x\nsymbol = B\n", "field \"warehouse\": \"x\" is not a number from 0 to 32767"},
+      {"[product]\nwarehouse = 1\nsymbol = B\nsymbol = C\n", "field \"symbol\" is given twice"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(Load("products.txt", good + c.second, &error)) << c.second;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << c.second << " -> " << error;
+  }
+  std::string error;
+  auto store = Load("products.txt",
+                    good + "[product]\nwarehouse = 2\nsymbol = B\n[product]\nsymbol = C\nwarehouse = 3\n", &error);
+  ASSERT_TRUE(store) << error;
+  const auto& records = store->table(49)->records;
+  ASSERT_EQ(records.size(), 3u);
+  const std::pair<int, const char*> expected[] = {{1, "A"}, {2, "B"}, {3, "C"}};
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    EXPECT_EQ(records[i].sub_number, expected[i].first) << i;
+    EXPECT_EQ(TextAt(records[i].bytes, 123, 17), expected[i].second) << i;
+  }
+}
+
 TEST(StorePacking, QuotedValuesCarryControlBytesAndReadBackUnchanged) {
   // What the plug-in must survive: markup characters, "]]>" and control bytes.
   const std::string hostile = "a\"b<c>&d]]>e\x01\x1F\t\n'\\";

@@ -149,44 +149,84 @@ bool PackRecord(const TableLayout& layout, const Block& block, const std::string
   static std::vector<Given> values;
   values.clear();
   const std::string_view sub_number_key = layout.sub_number_key ? layout.sub_number_key : std::string_view();
-  for (std::size_t i = 0; i < block.entries.size(); ++i) {
-    const Entry& entry = block.entries[i];
-    for (std::size_t j = 0; j < i; ++j) {
-      if (block.entries[j].key.size() == entry.key.size() && block.entries[j].key == entry.key) {
-        *error = Where(layout, block, file, entry.line) + ": field \"" + entry.key + "\" is given twice";
-        return false;
-      }
-    }
-    if (!sub_number_key.empty() && entry.key == sub_number_key) {
-      long long sub = 0;
-      if (!ParseNumber(entry.value, 0, 32767, &sub)) {
-        *error = Where(layout, block, file, entry.line) + ": field \"" + entry.key + "\": \"" + entry.value +
-                 "\" is not a number from 0 to 32767";
-        return false;
-      }
-      record->sub_number = static_cast<std::int16_t>(sub);
-      continue;
-    }
-    std::size_t field_index = 0;
-    int element = 0;
-    if (auto slot = keys.keys.find(entry.key); slot != keys.keys.end()) {
-      field_index = slot->second.field;
-      element = slot->second.element;
-    } else if (!FindField(layout, entry.key, &field_index, &element)) {
-      *error = Where(layout, block, file, entry.line) + ": no field \"" + entry.key + "\" in this table";
+  // The keys of the last record whose keys were all good, and what they
+  // gave: the records of a file mostly repeat them, and then need neither
+  // the search for a key given twice nor the look-ups nor the sort.
+  struct Resolved {
+    std::size_t field;
+    int element;
+    std::size_t entry;
+  };
+  static const TableLayout* known_layout = nullptr;
+  static std::vector<std::string> known_keys;
+  static std::vector<Resolved> known_values;
+  static std::ptrdiff_t known_sub_entry = -1;
+  auto read_sub_number = [&](const Entry& entry) {
+    long long sub = 0;
+    if (!ParseNumber(entry.value, 0, 32767, &sub)) {
+      *error = Where(layout, block, file, entry.line) + ": field \"" + entry.key + "\": \"" + entry.value +
+               "\" is not a number from 0 to 32767";
       return false;
     }
-    values.push_back({field_index, element, &entry});
-  }
-  // In layout order, so that an additional field's type is known before its
-  // value; of two keys naming one element ("price.1", "price.01") the later
-  // holds.
-  // A record has a few dozen fields at most: an insertion sort, stable.
-  auto before = [](const Given& a, const Given& b) {
-    return a.field != b.field ? a.field < b.field : a.element < b.element;
+    record->sub_number = static_cast<std::int16_t>(sub);
+    return true;
   };
-  for (std::size_t i = 1; i < values.size(); ++i) {
-    for (std::size_t j = i; j > 0 && before(values[j], values[j - 1]); --j) std::swap(values[j], values[j - 1]);
+  bool known = known_layout == &layout && known_keys.size() == block.entries.size();
+  for (std::size_t i = 0; known && i < known_keys.size(); ++i) known = known_keys[i] == block.entries[i].key;
+  if (known) {
+    if (known_sub_entry >= 0 && !read_sub_number(block.entries[known_sub_entry])) return false;
+    for (const Resolved& value : known_values) {
+      values.push_back({value.field, value.element, &block.entries[value.entry]});
+    }
+  } else {
+    known_layout = nullptr;
+    known_sub_entry = -1;
+    for (std::size_t i = 0; i < block.entries.size(); ++i) {
+      const Entry& entry = block.entries[i];
+      for (std::size_t j = 0; j < i; ++j) {
+        if (block.entries[j].key.size() == entry.key.size() && block.entries[j].key == entry.key) {
+          *error = Where(layout, block, file, entry.line) + ": field \"" + entry.key + "\" is given twice";
+          return false;
+        }
+      }
+      if (!sub_number_key.empty() && entry.key == sub_number_key) {
+        if (!read_sub_number(entry)) return false;
+        continue;
+      }
+      std::size_t field_index = 0;
+      int element = 0;
+      if (auto slot = keys.keys.find(entry.key); slot != keys.keys.end()) {
+        field_index = slot->second.field;
+        element = slot->second.element;
+      } else if (!FindField(layout, entry.key, &field_index, &element)) {
+        *error = Where(layout, block, file, entry.line) + ": no field \"" + entry.key + "\" in this table";
+        return false;
+      }
+      values.push_back({field_index, element, &entry});
+    }
+    // In layout order, so that an additional field's type is known before its
+    // value; of two keys naming one element ("price.1", "price.01") the later
+    // holds.
+    // A record has a few dozen fields at most: an insertion sort, stable.
+    auto before = [](const Given& a, const Given& b) {
+      return a.field != b.field ? a.field < b.field : a.element < b.element;
+    };
+    for (std::size_t i = 1; i < values.size(); ++i) {
+      for (std::size_t j = i; j > 0 && before(values[j], values[j - 1]); --j) std::swap(values[j], values[j - 1]);
+    }
+    known_keys.clear();
+    for (const Entry& entry : block.entries) known_keys.push_back(entry.key);
+    known_values.clear();
+    for (const Given& value : values) {
+      known_values.push_back(
+          {value.field, value.element, static_cast<std::size_t>(value.entry - block.entries.data())});
+    }
+    for (std::size_t i = 0; i < block.entries.size(); ++i) {
+      if (!sub_number_key.empty() && block.entries[i].key == sub_number_key) {
+        known_sub_entry = static_cast<std::ptrdiff_t>(i);
+      }
+    }
+    known_layout = &layout;
   }
   for (std::size_t i = 0; i < values.size(); ++i) {
     const Given& value = values[i];
