@@ -41,6 +41,8 @@ const Command kCommands[] = {
      "the customer editor: a new customer (store keys), its event (231) raised, the row saved", RunNewCustomer},
     {"edit-customer", "edit-customer [--event E] NUMBER",
      "the customer editor on a stored customer: its event (231) raised, a changed row saved", RunEditCustomer},
+    {"definition", "definition [NAME]", "show a saved import definition (default ImportEwiklo) field by field",
+     RunDefinition},
 };
 
 void PrintHelp() {

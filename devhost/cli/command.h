@@ -37,5 +37,6 @@ int RunNewProduct(CommandContext& context);
 int RunEditProduct(CommandContext& context);
 int RunNewCustomer(CommandContext& context);
 int RunEditCustomer(CommandContext& context);
+int RunDefinition(CommandContext& context);
 
 }  // namespace devhost
