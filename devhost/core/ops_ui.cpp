@@ -16,6 +16,8 @@
 // ViewTextFile (name): shows a text file of the working directory (without
 //   the bytes EF BB BF a converted answer starts with); returns 0, or -1 when
 //   it cannot be read.
+// OpenHostList (list): shows the list of sales documents (sales_list.h),
+//   whatever the list number, which the transcript keeps; returns 0.
 // FatalError (code): shows the error and ends the process with exit code
 //   kFatalErrorExitCode (86), as the host ends its work.
 #include <cstdarg>
@@ -24,6 +26,8 @@
 #include <string>
 
 #include "devhost/core/operations.h"
+#include "devhost/core/sales_list.h"
+#include "devhost/core/store/store.h"
 #include "devhost/core/ui/host_text_render.h"
 #include "devhost/core/ui/terminal.h"
 #include "devhost/core/ui/transcript.h"
@@ -123,12 +127,10 @@ DEVHOST_OP i32 torlen_ViewTextFile(const char* file_name) {
 }
 
 DEVHOST_OP i32 torlen_OpenHostList(i32 list) {
-  devhost::ui::UiEvent event;
-  event.kind = "host-list";
-  event.number = list;
-  event.has_number = true;
-  devhost::ui::DrawNote("(the host opens its list " + std::to_string(list) + ")");
-  devhost::ui::Record(std::move(event));
+  // Every list the plug-in opens after an import (801, 803, 805, 811, 24,
+  // 138) shows the sales documents.
+  const std::string text = devhost::SalesDocumentList(*devhost::store::ActiveStore());
+  devhost::ui::ShowOkWindow("host-list", "Lista " + std::to_string(list), text, 0, list, true);
   return 0;
 }
 

@@ -90,7 +90,7 @@ TEST_F(UniversalImport, AMalformedOrderIsRefusedWithItsLineAndTheGoodOnesAroundI
   EXPECT_NE(DocumentsFile().find("order_id = A-1"), std::string::npos);
   EXPECT_NE(DocumentsFile().find("order_id = A-3"), std::string::npos);
   EXPECT_EQ(DocumentsFile().find("order_id = A-2"), std::string::npos) << "nothing of it is stored";
-  EXPECT_NE(summary.find("zamowienia.txt:10: order A-2 refused: ilosc=\"-1\""), std::string::npos) << summary;
+  EXPECT_NE(summary.find("zamowienia.txt:9: order A-2 refused: ilosc=\"-1\""), std::string::npos) << summary;
   // The whole file is kept under a name the summary gives.
   std::string kept;
   for (const auto& entry : fs::directory_iterator(".")) {

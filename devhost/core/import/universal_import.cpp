@@ -23,8 +23,6 @@ using store::Block;
 using store::StoredRecord;
 using store::Table;
 
-constexpr int kSalesTable = 44;
-constexpr int kSalesItemTable = 45;
 constexpr const char* kDrivesDirectory = "drives";
 constexpr const char* kKeptPrefix = "odrzucone-";
 
@@ -88,8 +86,8 @@ class OrderImporter {
   OrderImporter(store::Store& store, ImportSummary& summary) : store_(store), summary_(summary) {}
 
   bool Ready(std::string* error) {
-    documents_ = store_.table(kSalesTable);
-    items_ = store_.table(kSalesItemTable);
+    documents_ = store_.table(store::kSalesTable);
+    items_ = store_.table(store::kSalesDocTable);
     customers_ = store_.table(store::kCustomerTable);
     products_ = store_.table(store::kProductTable);
     if (documents_ == nullptr || items_ == nullptr || customers_ == nullptr || products_ == nullptr) {
@@ -129,8 +127,8 @@ class OrderImporter {
 
   bool Save(std::string* error) {
     if (!changed_) return true;
-    return store_.SaveTable(store::kCustomerTable, error) && store_.SaveTable(kSalesTable, error) &&
-           store_.SaveTable(kSalesItemTable, error);
+    return store_.SaveTable(store::kCustomerTable, error) && store_.SaveTable(store::kSalesTable, error) &&
+           store_.SaveTable(store::kSalesDocTable, error);
   }
 
   void Line(const std::string& text) { summary_.text += text + "\n"; }
@@ -202,6 +200,7 @@ class OrderImporter {
       Add(block, "name", item.name);
       Add(block, "quantity", item.quantity);
       Add(block, "gross_price", item.price);
+      Add(block, "unit", item.unit);
       const StoredRecord* product = item.symbol.empty() ? nullptr : Product(item.symbol);
       if (product != nullptr) {
         Add(block, "symbol", item.symbol);

@@ -217,11 +217,12 @@ constexpr FieldLayout kSalesFields[] = {
 static_assert(FitsRecord(kSalesFields, kSalesRecordSize));
 
 // SalesDocTable (45): the items of sales documents. `document` (the number
-// of the item's document), `name` and `quantity` are the development host's
-// own.
+// of the item's document), `name`, `unit`, `quantity` and `gross_price` are
+// the development host's own.
 constexpr FieldLayout kSalesItemFields[] = {
-    Text("name", 2, 121),    Text("symbol", 123, 17), Fixed32("quantity", 175, 1000), Text("item_pkwiu", 280, 15),
-    I32("sales_value", 467), I32("document", 471),    I16("warehouse", 509),          U16("product_number", 511),
+    Text("name", 2, 121),        Text("symbol", 123, 17),     Text("unit", 157, 18),   Fixed32("quantity", 175, 1000),
+    Fixed64("gross_price", 179), Text("item_pkwiu", 280, 15), I32("sales_value", 467), I32("document", 471),
+    I16("warehouse", 509),       U16("product_number", 511),
 };
 static_assert(FitsRecord(kSalesItemFields, kSalesItemRecordSize));
 
