@@ -134,7 +134,7 @@ TEST_F(UniversalImport, ACustomerIsFoundBySymbolOrAddedWithTheNextNumber) {
       << ReadFile("store/customers.txt");
   EXPECT_NE(summary.find("order D-2: new customer 1003 Anna Nowak"), std::string::npos) << summary;
   const std::string documents = DocumentsFile();
-  EXPECT_NE(documents.find("order_id = D-1\ndocument = ZAM/1\ndate = 2026-12-01\ncustomer_number = 1002"),
+  EXPECT_NE(documents.find("order_id = D-1\ndocument = ZK 1/2026\ndate = 2026-12-01\ncustomer_number = 1002"),
             std::string::npos)
       << documents;
 }

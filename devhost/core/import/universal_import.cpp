@@ -188,8 +188,9 @@ class OrderImporter {
     const long number = NextNumber(*documents_, kDocumentNumberOffset);
     Block header{"document", "", order.line, {}};
     Add(header, "order_id", order.id);
-    Add(header, "document", "ZAM/" + std::to_string(number));
-    Add(header, "date", order.date.empty() ? Today() : order.date);
+    const std::string date = order.date.empty() ? Today() : order.date;
+    Add(header, "document", "ZK " + std::to_string(number) + "/" + date.substr(0, 4));
+    Add(header, "date", date);
     Add(header, "remarks", order.remarks);
     Add(header, "customer_number", std::to_string(customer));
     Add(header, "number", std::to_string(number));
