@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The demo: the catalogue of the demo store reaches the reference shop, then a
-# stock and price change follows it.
+# stock and price change follows it, and the shop's orders come back as sales
+# documents.
 #
 #   scripts/demo.sh          sets up a fresh Debian 12 machine (as root), builds,
 #                            creates the demo installation, starts the reference
@@ -11,6 +12,8 @@
 #                            the store files, runs the update action ("Aktualizacja
 #                            danych na WWW") and shows the product in the shop
 #                            before and after
+#                            then places two orders in the shop, imports them ("Import
+#                            zamówien z WWW"), issues one and shows its status in the shop
 #   scripts/demo.sh --menu   the same installation and shop (kept from the last run),
 #                            with the plug-in's menu for you to use
 #   scripts/demo.sh --orders the same installation and shop with installation profile
@@ -47,6 +50,7 @@ if [[ $mode == --orders ]]; then profile=${DEMO_PROFILE:-30}; fi
 pause_scale=${DEMO_PAUSE_SCALE:-1}
 
 . scripts/demo_shop.sh
+. scripts/demo_orders.sh
 trap stop_shop EXIT
 
 if [[ $mode == export || ! -f $demo/EWIKLO.INI ]]; then
@@ -91,6 +95,10 @@ if [[ $mode == export ]]; then
   echo
   echo "The product in the shop after the update:"
   /usr/bin/python3 scripts/shop_summary.py "$shop" --product 0000001
+fi
+if [[ $mode == export ]]; then
+  echo
+  demo_orders
 fi
 echo
 echo "The documents the plug-in wrote: $demo/data.xml and $demo/upd.xml; the image report: $demo/raport.txt"
