@@ -1,12 +1,12 @@
-// The order file read with expat: one pass, each "zamowienie" collected with
-// its first fault.
+// The order file read in one pass of the XML parser, each "zamowienie"
+// collected with its first fault.
 #include "devhost/core/import/order_file.h"
-
-#include <expat.h>
 
 #include <cstring>
 #include <map>
 #include <set>
+
+#include "devhost/core/import/xml_events.h"
 
 namespace devhost::import {
 namespace {
@@ -40,8 +40,7 @@ bool IsIsoDate(const std::string& text) {
   return true;
 }
 
-struct Reader {
-  XML_Parser parser = nullptr;
+struct Reader final : XmlEvents {
   OrderFile result;
   int depth = 0;
   bool in_order = false;
@@ -51,7 +50,9 @@ struct Reader {
   std::string fault;
   int fault_line = 0;
 
-  int Line() const { return static_cast<int>(XML_GetCurrentLineNumber(parser)); }
+  int line = 0;
+  int Line() const { return line; }
+  bool Stopped() const override { return !result.document_error.empty(); }
 
   void Fault(const std::string& reason) {
     if (!fault.empty()) return;
@@ -60,12 +61,12 @@ struct Reader {
   }
 
   // The attributes as a map; a fault for a name not in `known`.
-  std::map<std::string, std::string> Attributes(const char* element, const XML_Char** attributes,
+  std::map<std::string, std::string> Attributes(const char* element, const XmlAttributes& attributes,
                                                 const std::set<std::string>& known) {
     std::map<std::string, std::string> values;
-    for (const XML_Char** a = attributes; *a != nullptr; a += 2) {
-      if (known.count(a[0]) == 0) Fault(std::string("element ") + element + ": unknown attribute " + a[0]);
-      values[a[0]] = a[1];
+    for (const auto& [name, value] : attributes) {
+      if (known.count(name) == 0) Fault(std::string("element ") + element + ": unknown attribute " + name);
+      values[name] = value;
     }
     return values;
   }
@@ -84,13 +85,13 @@ struct Reader {
     return found == values.end() ? "" : found->second;
   }
 
-  void Start(const char* name, const XML_Char** attributes) {
+  void Start(const std::string& element, const XmlAttributes& attributes, int at) override {
+    line = at;
+    const char* name = element.c_str();
     ++depth;
     if (depth == 1) {
-      if (std::strcmp(name, kRoot) != 0) {
+      if (std::strcmp(name, kRoot) != 0)
         result.document_error = std::string("the root element is ") + name + ", not " + kRoot;
-        XML_StopParser(parser, XML_FALSE);
-      }
       return;
     }
     if (depth == 2) {
@@ -152,7 +153,8 @@ struct Reader {
     }
   }
 
-  void End(const char*) {
+  void End(int at) override {
+    line = at;
     if (depth == 3) in_remarks = false;
     if (depth == 2 && in_order) {
       in_order = false;
@@ -167,9 +169,9 @@ struct Reader {
     --depth;
   }
 
-  void Text(const char* text, int length) {
+  void Text(const std::string& chunk, int at) override {
+    line = at;
     if (!in_order) return;
-    std::string chunk(text, static_cast<std::size_t>(length));
     if (in_remarks && depth == 3) {
       order.remarks += chunk;
     } else if (chunk.find_first_not_of(" \t\r\n") != std::string::npos) {
@@ -183,24 +185,8 @@ struct Reader {
 OrderFile ReadOrderFile(const std::string& bytes) {
   Reader reader;
   if (bytes.find_first_not_of(" \t\r\n") == std::string::npos) return reader.result;
-  reader.parser = XML_ParserCreate("UTF-8");
-  XML_SetUserData(reader.parser, &reader);
-  XML_SetElementHandler(
-      reader.parser,
-      [](void* data, const XML_Char* name, const XML_Char** attributes) {
-        static_cast<Reader*>(data)->Start(name, attributes);
-      },
-      [](void* data, const XML_Char* name) { static_cast<Reader*>(data)->End(name); });
-  XML_SetCharacterDataHandler(reader.parser, [](void* data, const XML_Char* text, int length) {
-    static_cast<Reader*>(data)->Text(text, length);
-  });
-  const XML_Status status = XML_Parse(reader.parser, bytes.data(), static_cast<int>(bytes.size()), XML_TRUE);
-  if (status != XML_STATUS_OK && reader.result.document_error.empty()) {
-    reader.result.document_error = std::string(XML_ErrorString(XML_GetErrorCode(reader.parser))) + " (line " +
-                                   std::to_string(XML_GetCurrentLineNumber(reader.parser)) + ", column " +
-                                   std::to_string(XML_GetCurrentColumnNumber(reader.parser) + 1) + ")";
-  }
-  XML_ParserFree(reader.parser);
+  std::string error;
+  if (!ParseXml(bytes, reader, &error) && reader.result.document_error.empty()) reader.result.document_error = error;
   if (!reader.result.document_error.empty()) {
     reader.result.orders.clear();
     reader.result.refused.clear();
