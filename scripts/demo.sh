@@ -11,8 +11,9 @@
 #                            then sells 3 of one product and changes its price in
 #                            the store files, runs the update action ("Aktualizacja
 #                            danych na WWW") and shows the product in the shop
-#                            before and after; then places two orders in the shop, imports them ("Import
-#                            zamówien z WWW"), issues one and shows its status in the shop
+#                            before and after; then places two orders in the
+#                            shop, imports them ("Import zamówien z WWW"), issues
+#                            one and shows its status in the shop
 #   scripts/demo.sh --menu   the same installation and shop (kept from the last run),
 #                            with the plug-in's menu for you to use
 #   scripts/demo.sh --orders the same installation and shop with installation profile
