@@ -28,4 +28,32 @@ demo_orders() {
   echo
   echo "== The shop hands an order out until it hears its status"
   show_shop_orders
+  echo
+  local number
+  number=$(document_of_order WWW-1001)
+  echo "== Sales document $number (order WWW-1001) issued in the host; the plug-in tells the shop"
+  "$bin/devhost" --root "$demo" --pause-scale "$pause_scale" sales issue "$number"
+  echo
+  echo "== The orders in the shop now"
+  show_shop_orders
+}
+
+# The store number of the sales document that holds the shop's order ID.
+document_of_order() {
+  /usr/bin/python3 - "$demo/store/sales_documents.txt" "$1" <<'PY'
+import sys
+number = None
+for line in open(sys.argv[1], encoding="utf-8"):
+    key, _, value = line.partition("=")
+    key, value = key.strip(), value.strip()
+    if line.startswith("["):
+        number = order = None
+    elif key == "number":
+        number = value
+    elif key == "order_id":
+        order = value
+    if number and order == sys.argv[2]:
+        print(number)
+        break
+PY
 }

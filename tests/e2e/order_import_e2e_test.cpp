@@ -1,9 +1,12 @@
 // The order import end to end: orders placed in the reference shop reach the
 // demo installation as sales documents through the devhost command, the real
-// plug-in module and the shop's order script, and arrive once.
+// plug-in module and the shop's order script, arrive once, and an issued
+// document's status reaches the shop.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -73,6 +76,18 @@ class OrderImportEndToEnd : public ::testing::Test {
     }
     return "(no " + kind + ")";
   }
+  // The store number of the document that holds the order.
+  std::string DocumentOf(const std::string& order) const {
+    std::string error;
+    std::unique_ptr<devhost::store::Store> store = devhost::store::Store::Load((root_ / "store").string(), &error);
+    for (const auto& record : store->table(44)->records) {
+      if (std::string(reinterpret_cast<const char*>(record.bytes.data()) + 2) != order) continue;
+      std::int32_t number;
+      std::memcpy(&number, record.bytes.data() + 1457, sizeof number);
+      return std::to_string(number);
+    }
+    return "(none)";
+  }
   std::vector<std::string> OrderIds() const {
     std::string error;
     std::unique_ptr<devhost::store::Store> store = devhost::store::Store::Load((root_ / "store").string(), &error);
@@ -116,6 +131,15 @@ TEST_F(OrderImportEndToEnd, OrdersPlacedInTheShopBecomeDocumentsOnceAndTheListSh
   const std::string again = Text(Import(), "import-summary");
   EXPECT_EQ(again.rfind("imported 0 order(s), 2 already in the store\n", 0), 0u) << again;
   EXPECT_EQ(OrderIds(), (std::vector<std::string>{"WWW-1001", "WWW-1002"}));
+
+  // Issuing the first order's document tells the shop, which stops handing it out.
+  const e2e::CommandResult issued = e2e::RunCommand(
+      {DEVHOST_PATH, "--root", root_.string(), "--pause-scale", "0", "sales", "issue", DocumentOf("WWW-1001")});
+  EXPECT_EQ(issued.exit_code, 0) << issued.output;
+  EXPECT_EQ(ShopStates(), (std::vector<std::string>{"WWW-1001 status 1", "WWW-1002 handed out"}));
+  const std::string third = Text(Import(), "import-summary");
+  EXPECT_EQ(third.rfind("imported 0 order(s), 1 already in the store\n", 0), 0u) << third;
+  EXPECT_EQ(third.find("WWW-1001"), std::string::npos) << third;
 }
 
 }  // namespace
