@@ -215,12 +215,53 @@ void PutUnsigned(Sink& sink, const Spec& spec, std::va_list& arguments) {
   PutInteger(sink, spec, value, base, spec.conversion == 'X');
 }
 
+// A price or quantity with few decimals, rounded as the C library rounds
+// the exact value: the scaled value's fraction must be clearly off a tie,
+// where the product's own rounding cannot decide. False when it is not.
+bool PutShortFixed(char* text, std::size_t* length, double value, int precision) {
+  static constexpr double kScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  if (precision > 6) return false;
+  const double magnitude = std::fabs(value);
+  const double scaled = magnitude * kScales[precision];
+  if (!(scaled < 1099511627776.0)) return false;  // 2^40: the product is off by at most 2^-13
+  const double floor = std::floor(scaled);
+  const double fraction = scaled - floor;
+  if (std::fabs(fraction - 0.5) < 1.0 / 4096) return false;
+  const std::uint64_t units = static_cast<std::uint64_t>(floor) + (fraction > 0.5 ? 1 : 0);
+  // The digits, with zeros in front so that one stands before the point.
+  char digits[32];
+  const std::size_t needed = static_cast<std::size_t>(precision) + 1;
+  char* end = std::to_chars(digits + needed, digits + sizeof digits, units).ptr;
+  std::size_t count = static_cast<std::size_t>(end - (digits + needed));
+  char* first = digits + needed;
+  while (count < needed) {
+    *--first = '0';
+    ++count;
+  }
+  std::size_t at = 0;
+  if (std::signbit(value)) text[at++] = '-';
+  const std::size_t whole = count - static_cast<std::size_t>(precision);
+  std::memcpy(text + at, first, whole);
+  at += whole;
+  if (precision > 0) {
+    text[at++] = '.';
+    std::memcpy(text + at, first + whole, static_cast<std::size_t>(precision));
+    at += static_cast<std::size_t>(precision);
+  }
+  *length = at;
+  return true;
+}
+
 void PutFixed(Sink& sink, const Spec& spec, double value) {
   const int precision = spec.precision < 0 ? 6 : spec.precision;
   // The longest finite double has 309 digits before the point.
   char text[320 + kLongestFraction];
   std::size_t length;
   bool finite = std::isfinite(value);
+  if (finite && PutShortFixed(text, &length, value, precision)) {
+    PutPadded(sink, spec, text, length, true);
+    return;
+  }
   if (finite) {
     const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, precision);
     length = static_cast<std::size_t>(result.ptr - text);

@@ -249,29 +249,11 @@ int OwnInto(char* buffer, std::size_t capacity, const char* format, ...) {
 }  // namespace piece
 
 TEST(PieceFormat, NumbersAsTheCLibraryWritesThem) {
-  const double values[] = {0.0,
-                           -0.0,
-                           0.005,
-                           0.015,
-                           0.125,
-                           0.375,
-                           1.005,
-                           2.675,
-                           1e-7,
-                           -0.004,
-                           -0.005,
-                           -1.5,
-                           0.5,
-                           1.5,
-                           2.5,
-                           12345.6789,
-                           1e15 + 0.3,
-                           1e22,
-                           -1e300,
-                           123456789012.345,
-                           199900.0 / 10000,
-                           0.1 + 0.2,
-                           1.0 / 3};
+  const double values[] = {
+      0.0, -0.0, 0.005, 0.015, 0.125, 0.375, 1.005, 2.675, 1e-7, -0.004, -0.005, -1.5, 0.5, 1.5, 2.5, 12345.6789,
+      1e15 + 0.3, 1e22, -1e300, 123456789012.345, 199900.0 / 10000, 0.1 + 0.2, 1.0 / 3,
+      // Just off a tie, and around the largest value rounded without the library.
+      0.0049999999, 2.6750000001, 99.995, -9.995, 1e10 + 0.125, 1.0995e10 + 0.005, 1.1e10 + 0.005, 4503599627370.5};
   for (double value : values) {
     for (const char* format : {"%.2f", "%.3f", "%.0f", "%f", "%08.2f", "%-8.1f|", "%8.3f"}) {
       EXPECT_EQ(piece::Own(format, value), piece::Library(format, value)) << format << " " << value;
@@ -286,6 +268,14 @@ TEST(PieceFormat, NumbersAsTheCLibraryWritesThem) {
     ASSERT_EQ(piece::Own("%.2f %.3f %.0f", price, quantity, price),
               piece::Library("%.2f %.3f %.0f", price, quantity, price))
         << price << " " << quantity;
+  }
+  // Values that are no decimal of few digits: every bit of the fraction counts.
+  for (int i = 0; i < 20000; ++i) {
+    state = state * 1103515245u + 12345u;
+    const double value = static_cast<double>(static_cast<std::int32_t>(state)) / 4096.0 * 1.0000001;
+    ASSERT_EQ(piece::Own("%.2f %.3f %.0f %.1f", value, value, value, value),
+              piece::Library("%.2f %.3f %.0f %.1f", value, value, value, value))
+        << value;
   }
   for (double special : {HUGE_VAL, -HUGE_VAL}) EXPECT_EQ(piece::Own("%.2f", special), piece::Library("%.2f", special));
 }
