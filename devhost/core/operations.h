@@ -155,12 +155,14 @@ i32 torlen_FilePrintfV(devhost::HostFile* file, const char* format, std::va_list
 
 // Operations no part of the plug-in calls: they answer 0 and are recorded
 // (ops_unused.cpp).
-#define DEVHOST_UNUSED_OPERATIONS(X)                                                                                   \
-  X(40008)                                                                                                             \
-  X(30005)                                                                                                             \
-  X(38417) X(40101) X(52470) X(52327) X(52328) X(52331) X(52013) X(52287) X(52330) X(52332) X(38511) X(31012) X(41602) \
-      X(52477) X(51633) X(52296) X(30620) X(41603) X(52299) X(22900) X(22934) X(22935) X(22894) X(22892) X(52262)      \
-          X(51430) X(52003) X(52263) X(52114) X(52280) X(52460) X(52466)
+// The list is laid out by hand, ten a line.
+// clang-format off
+#define DEVHOST_UNUSED_OPERATIONS(X) \
+  X(40008) X(30005) X(38417) X(40101) X(52470) X(52327) X(52328) X(52331) X(52013) X(52287) \
+  X(52330) X(52332) X(38511) X(31012) X(41602) X(52477) X(51633) X(52296) X(30620) X(41603) \
+  X(52299) X(22900) X(22934) X(22935) X(22894) X(22892) X(52262) X(51430) X(52003) X(52263) \
+  X(52114) X(52280) X(52460) X(52466)
+// clang-format on
 
 #define DEVHOST_DECLARE_UNUSED(ordinal) DEVHOST_OP i32 torlen_HostOperation##ordinal();
 DEVHOST_UNUSED_OPERATIONS(DEVHOST_DECLARE_UNUSED)
