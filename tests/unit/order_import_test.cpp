@@ -131,6 +131,7 @@ struct ProfileCase {
   int script_calls_second;  // on the second shop's server
   std::vector<int> modes;   // one per import run
   std::vector<std::string> outline;
+  bool order_file_left = false;  // a stale "zamowienia.txt" placed before the action
 };
 
 TEST_F(OrderImport, ProfilesDifferInRunsShopsModesAndTheList) {
@@ -144,8 +145,8 @@ TEST_F(OrderImport, ProfilesDifferInRunsShopsModesAndTheList) {
       {74, 1, 0, {0x20003}, Join({kReadingSettings, run, {"list 24"}})},
       {165, 1, 0, {0x68000}, Join({kReadingSettings, run, {"list 803"}})},
       {223, 1, 0, {0x1}, Join({kReadingSettings, run, {"list 811"}})},
-      {126, 0, 0, {}, kReadingSettings},
-      {2, 0, 0, {}, {"message: Opcja importu nieaktywna"}},
+      {126, 0, 0, {}, kReadingSettings, true},
+      {2, 0, 0, {}, {"message: Opcja importu nieaktywna"}, true},
   };
   for (const ProfileCase& c : cases) {
     SCOPED_TRACE("profile " + std::to_string(c.profile));
@@ -153,6 +154,8 @@ TEST_F(OrderImport, ProfilesDifferInRunsShopsModesAndTheList) {
     AnsweringServer second(kOrders);
     WriteSettings(first.Host(), second.Host());
     const std::string settings_before = ReadFile("EWIKLO.INI");
+    // Deleted after every import, also by the profiles that never fetch it.
+    WriteFile("zamowienia.txt", "stale");
     import::SavedDefinitionCalls().clear();
     import::ImportRunCalls().clear();
     Run(c.profile);
@@ -173,6 +176,7 @@ TEST_F(OrderImport, ProfilesDifferInRunsShopsModesAndTheList) {
     } else {
       EXPECT_NE(ReadFile("EWIKLO.INI"), settings_before) << "the settings were loaded, defaults written back";
     }
+    EXPECT_EQ(Exists("zamowienia.txt"), c.order_file_left);
     const auto all = Outline();
     const std::vector<std::string> since(all.end() - static_cast<long>(std::min(all.size(), c.outline.size())),
                                          all.end());
