@@ -23,13 +23,13 @@ Prints "wine status passed" and exits 0 when every check holds.
 
 import argparse
 import os
-import secrets
 import shutil
 import subprocess
 import sys
 
 import wine_export
 from wine_export import Shop, Wine, check, read
+from wine_sides import Sides
 from wine_update import configure
 
 PROFILE = 30
@@ -46,25 +46,10 @@ def main():
     wine = Wine(args.wine, args.prefix)
     work = os.path.abspath(args.work)
     shutil.rmtree(work, ignore_errors=True)
-    # The Windows folder's name is two characters shorter, so that its path
-    # under Wine ("Z:" in front) is as long as the Linux one.
-    sides = {"linux": os.path.join(work, "linux"), "windows": os.path.join(work, "win")}
-    for folder in sides.values():
-        os.makedirs(folder)
-    password = "Haslo-" + secrets.token_hex(6)
-    key = "klucz" + secrets.token_hex(8)
-
-    def devhost(side, *arguments):
-        if side == "linux":
-            done = subprocess.run([args.linux_devhost, *arguments], cwd=sides[side], stdin=subprocess.DEVNULL,
-                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=wine_export.RUN_TIMEOUT)
-            return done.returncode, done.stdout.decode("utf-8", "replace")
-        return wine.run(os.path.join(args.bin, "devhost.exe"), *arguments, cwd=sides[side])
-
-    for side in sides:
-        code, output = devhost(side, "create-demo", "shop")
-        if not check(code == 0, "%s create-demo failed (%d):\n%s" % (side, code, output)):
-            return wine_export.finish()
+    sides = Sides(args, wine, work)
+    password, key, devhost = sides.password, sides.key, sides.devhost
+    if not sides.create_demos():
+        return wine_export.finish()
 
     shop = Shop(args.refshop, os.path.join(work, "shop"), password, key)
     try:
@@ -90,8 +75,7 @@ def main():
     finally:
         shop.stop()
 
-    done = subprocess.run([args.compare, "tree", os.path.join(sides["linux"], "shop"),
-                           os.path.join(sides["windows"], "shop")])
+    done = subprocess.run([args.compare, "tree", *sides.installations()])
     check(done.returncode == 0, "the installations differ")
     if not wine_export.problems:
         print("wine status passed")

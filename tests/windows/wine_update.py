@@ -22,14 +22,13 @@ Prints "wine update passed" and exits 0 when every check holds.
 
 import argparse
 import os
-import secrets
 import shutil
 import subprocess
 import sys
-import xml.parsers.expat
 
 import wine_export
 from wine_export import Shop, Wine, check, read
+from wine_sides import Sides, parses
 
 PROFILES = (0, 191)
 TODAY = "2024-06-01"
@@ -59,34 +58,11 @@ def held(shop):
     return {name: shown[name] for name in ("products", "prices", "units")}
 
 
-def parses(data, name):
-    parser = xml.parsers.expat.ParserCreate("utf-8")
-    try:
-        parser.Parse(data, True)
-    except xml.parsers.expat.ExpatError as e:
-        check(False, "%s does not parse: %s" % (name, e))
-
-
 def run_profile(args, wine, work, profile):
-    # The Windows folder's name is two characters shorter, so that its path
-    # under Wine ("Z:" in front) is as long as the Linux one.
-    sides = {"linux": os.path.join(work, "linux"), "windows": os.path.join(work, "win")}
-    for folder in sides.values():
-        os.makedirs(folder)
-    password = "Haslo-" + secrets.token_hex(6)
-    key = "klucz" + secrets.token_hex(8)
-
-    def devhost(side, *arguments):
-        if side == "linux":
-            done = subprocess.run([args.linux_devhost, *arguments], cwd=sides[side], stdin=subprocess.DEVNULL,
-                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=wine_export.RUN_TIMEOUT)
-            return done.returncode, done.stdout.decode("utf-8", "replace")
-        return wine.run(os.path.join(args.bin, "devhost.exe"), *arguments, cwd=sides[side])
-
-    for side in sides:
-        code, output = devhost(side, "create-demo", "shop")
-        if not check(code == 0, "%s create-demo failed (%d):\n%s" % (side, code, output)):
-            return
+    sides = Sides(args, wine, work)
+    password, key, devhost = sides.password, sides.key, sides.devhost
+    if not sides.create_demos():
+        return
 
     shop = Shop(args.refshop, os.path.join(work, "shop"), password, key)
     try:
@@ -114,8 +90,7 @@ def run_profile(args, wine, work, profile):
     finally:
         shop.stop()
 
-    done = subprocess.run([args.compare, "tree", os.path.join(sides["linux"], "shop"),
-                           os.path.join(sides["windows"], "shop"), "data.xml", DOCUMENT])
+    done = subprocess.run([args.compare, "tree", *sides.installations(), "data.xml", DOCUMENT])
     check(done.returncode == 0, "profile %d: the installations differ" % profile)
 
 
