@@ -11,19 +11,55 @@ namespace shoplink::text {
 namespace {
 
 // Appends to the caller's buffer, cut at its capacity, counting the whole.
+// Most of what a piece puts is a few bytes: an attribute's name, a number, a
+// short text. Up to 16 bytes are copied here with two overlapping moves of a
+// fixed size each (reading nothing outside the text); more by memcpy.
+inline void Copy(char* to, const char* from, std::size_t length) {
+  if (length >= 8 && length <= 16) {
+    std::uint64_t head;
+    std::uint64_t tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + length - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + length - 8, &tail, 8);
+  } else if (length >= 4 && length < 8) {
+    std::uint32_t head;
+    std::uint32_t tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + length - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + length - 4, &tail, 4);
+  } else if (length < 4) {
+    for (std::size_t i = 0; i < length; ++i) to[i] = from[i];
+  } else {
+    std::memcpy(to, from, length);
+  }
+}
+
 class Sink {
  public:
   Sink(char* out, std::size_t capacity) : out_(out), room_(capacity == 0 ? 0 : capacity - 1) {}
   void Put(const char* text, std::size_t length) {
     if (written_ < room_) {
       const std::size_t taken = length < room_ - written_ ? length : room_ - written_;
-      std::memcpy(out_ + written_, text, taken);
+      Copy(out_ + written_, text, taken);
       written_ += taken;
     }
     total_ += length;
   }
   void Repeat(char c, std::size_t count) {
-    while (count-- > 0) Put(&c, 1);
+    static constexpr char kZeros[] = "00000000000000000000000000000000";
+    static constexpr char kBlanks[] = "                                ";
+    const char* run = c == '0' ? kZeros : c == ' ' ? kBlanks : nullptr;
+    if (run == nullptr) {
+      while (count-- > 0) Put(&c, 1);
+      return;
+    }
+    while (count > 0) {
+      const std::size_t taken = count < sizeof kZeros - 1 ? count : sizeof kZeros - 1;
+      Put(run, taken);
+      count -= taken;
+    }
   }
   int Finish(std::size_t capacity) {
     if (capacity != 0) out_[written_] = '\0';
@@ -227,20 +263,20 @@ bool PutShortFixed(char* text, std::size_t* length, double value, int precision)
   const double floor = std::floor(scaled);
   const double fraction = scaled - floor;
   if (std::fabs(fraction - 0.5) < 1.0 / 4096) return false;
-  const std::uint64_t units = static_cast<std::uint64_t>(floor) + (fraction > 0.5 ? 1 : 0);
-  // The digits, with zeros in front so that one stands before the point.
-  char digits[32];
-  const std::size_t needed = static_cast<std::size_t>(precision) + 1;
-  char* end = std::to_chars(digits + needed, digits + sizeof digits, units).ptr;
-  std::size_t count = static_cast<std::size_t>(end - (digits + needed));
-  char* first = digits + needed;
-  while (count < needed) {
-    *--first = '0';
+  std::uint64_t units = static_cast<std::uint64_t>(floor) + (fraction > 0.5 ? 1 : 0);
+  // The digits from the last, with zeros in front so that one stands before
+  // the point.
+  char digits[24];
+  char* first = digits + sizeof digits;
+  int count = 0;
+  do {
+    *--first = static_cast<char>('0' + units % 10);
+    units /= 10;
     ++count;
-  }
+  } while (units != 0 || count <= precision);
   std::size_t at = 0;
   if (std::signbit(value)) text[at++] = '-';
-  const std::size_t whole = count - static_cast<std::size_t>(precision);
+  const std::size_t whole = static_cast<std::size_t>(count - precision);
   std::memcpy(text + at, first, whole);
   at += whole;
   if (precision > 0) {
@@ -276,67 +312,152 @@ void PutFixed(Sink& sink, const Spec& spec, double value) {
   PutPadded(sink, spec, text, length, finite);
 }
 
+// A format read once: the literal text before each conversion (as offsets
+// into the format) and the conversions, in order.
+constexpr std::size_t kMostConversions = 48;
+
+struct Step {
+  std::uint32_t literal_begin;
+  std::uint32_t literal_length;
+  Spec spec;
+};
+
+struct Program {
+  std::size_t steps = 0;
+  Step step[kMostConversions];
+  std::uint32_t tail_begin = 0;  // the literal text after the last conversion
+  std::uint32_t tail_length = 0;
+};
+
+// Reads `format` into `program`; false when it holds a conversion left to
+// the C library, or more conversions than a program holds.
+bool Compile(const char* format, Program* program) {
+  program->steps = 0;
+  for (const char* at = format;;) {
+    const char* plain = at;
+    while (*at != '\0' && *at != '%') ++at;
+    const auto begin = static_cast<std::uint32_t>(plain - format);
+    const auto length = static_cast<std::uint32_t>(at - plain);
+    if (*at == '\0') {
+      program->tail_begin = begin;
+      program->tail_length = length;
+      return true;
+    }
+    if (program->steps == kMostConversions) return false;
+    ++at;
+    Step& step = program->step[program->steps++];
+    step.literal_begin = begin;
+    step.literal_length = length;
+    step.spec = Spec{};
+    if (!ReadSpec(at, &step.spec)) return false;
+  }
+}
+
+// The formats read lately, by their address: the writers format the same few
+// literals again and again. A slot is used only for a format whose text is
+// still the one read (so a format built in a reused buffer is read anew).
+constexpr std::size_t kCachedFormats = 64;
+constexpr std::size_t kLongestCachedFormat = 1024;
+
+struct CachedFormat {
+  const char* address = nullptr;
+  std::size_t length = 0;
+  char text[kLongestCachedFormat];  // NUL-terminated
+  Program program;
+};
+
+CachedFormat* CacheSlot(const char* format) {
+  static CachedFormat cache[kCachedFormats];
+  const auto address = reinterpret_cast<std::uintptr_t>(format);
+  return &cache[(address ^ (address >> 7) ^ (address >> 13)) % kCachedFormats];
+}
+
+// The program of `format`, from the cache or read now; null when the format
+// is left to the C library. A format too long for the cache is read into a
+// program of its own each time. Single-threaded, like the host.
+const Program* ProgramOf(const char* format) {
+  CachedFormat* slot = CacheSlot(format);
+  const std::size_t length = std::strlen(format);
+  if (slot->address == format && slot->length == length && std::memcmp(slot->text, format, length) == 0) {
+    return &slot->program;
+  }
+  if (length >= kLongestCachedFormat) {
+    static Program uncached;
+    return Compile(format, &uncached) ? &uncached : nullptr;
+  }
+  slot->address = nullptr;
+  if (!Compile(format, &slot->program)) return nullptr;
+  slot->address = format;
+  slot->length = length;
+  std::memcpy(slot->text, format, length + 1);
+  return &slot->program;
+}
+
+void PutConversion(Sink& sink, const Spec& read, std::va_list& rest) {
+  // A width or precision given as an argument makes a spec of its own.
+  Spec given;
+  const bool from_arguments = read.width_argument || read.precision_argument;
+  if (from_arguments) {
+    given = read;
+    if (given.width_argument) {
+      given.width = va_arg(rest, int);
+      if (given.width < 0) {
+        given.left = true;
+        given.width = given.width == -2147483647 - 1 ? 2147483647 : -given.width;
+      }
+    }
+    if (given.precision_argument) {
+      given.precision = va_arg(rest, int);
+      if (given.precision < 0) given.precision = -1;
+    }
+  }
+  const Spec& spec = from_arguments ? given : read;
+  switch (spec.conversion) {
+    case '%':
+      sink.Put("%", 1);
+      break;
+    case 'c': {
+      const char c = static_cast<char>(static_cast<unsigned char>(va_arg(rest, int)));
+      PutPadded(sink, spec, &c, 1, false);
+      break;
+    }
+    case 's': {
+      const char* text = va_arg(rest, const char*);
+      if (text == nullptr) text = "(null)";
+      const std::size_t length =
+          spec.precision < 0 ? std::strlen(text) : strnlen(text, static_cast<std::size_t>(spec.precision));
+      PutPadded(sink, spec, text, length, false);
+      break;
+    }
+    case 'd':
+    case 'i':
+      PutSigned(sink, spec, rest);
+      break;
+    case 'u':
+    case 'x':
+    case 'X':
+      PutUnsigned(sink, spec, rest);
+      break;
+    case 'f':
+      PutFixed(sink, spec, va_arg(rest, double));
+      break;
+  }
+}
+
 }  // namespace
 
 int FormatPiece(char* out, std::size_t capacity, const char* format, std::va_list arguments) {
-  // The arguments are read from a copy, so that a format found to hold a
-  // conversion left to the C library is formatted by it from the start.
+  const Program* program = ProgramOf(format);
+  if (program == nullptr) return std::vsnprintf(out, capacity, format, arguments);
   Sink sink(out, capacity);
   std::va_list rest;
   va_copy(rest, arguments);
-  for (const char* at = format; *at != '\0';) {
-    const char* plain = at;
-    while (*at != '\0' && *at != '%') ++at;
-    sink.Put(plain, static_cast<std::size_t>(at - plain));
-    if (*at == '\0') break;
-    ++at;
-    Spec spec;
-    if (!ReadSpec(at, &spec)) {
-      va_end(rest);
-      return std::vsnprintf(out, capacity, format, arguments);
-    }
-    if (spec.width_argument) {
-      spec.width = va_arg(rest, int);
-      if (spec.width < 0) {
-        spec.left = true;
-        spec.width = spec.width == -2147483647 - 1 ? 2147483647 : -spec.width;
-      }
-    }
-    if (spec.precision_argument) {
-      spec.precision = va_arg(rest, int);
-      if (spec.precision < 0) spec.precision = -1;
-    }
-    switch (spec.conversion) {
-      case '%':
-        sink.Put("%", 1);
-        break;
-      case 'c': {
-        const char c = static_cast<char>(static_cast<unsigned char>(va_arg(rest, int)));
-        PutPadded(sink, spec, &c, 1, false);
-        break;
-      }
-      case 's': {
-        const char* text = va_arg(rest, const char*);
-        if (text == nullptr) text = "(null)";
-        const std::size_t length =
-            spec.precision < 0 ? std::strlen(text) : strnlen(text, static_cast<std::size_t>(spec.precision));
-        PutPadded(sink, spec, text, length, false);
-        break;
-      }
-      case 'd':
-      case 'i':
-        PutSigned(sink, spec, rest);
-        break;
-      case 'u':
-      case 'x':
-      case 'X':
-        PutUnsigned(sink, spec, rest);
-        break;
-      case 'f':
-        PutFixed(sink, spec, va_arg(rest, double));
-        break;
-    }
+  for (std::size_t i = 0; i < program->steps; ++i) {
+    const Step& step = program->step[i];
+    sink.Put(format + step.literal_begin, step.literal_length);
+    PutConversion(sink, step.spec, rest);
   }
+  sink.Put(format + program->tail_begin, program->tail_length);
   va_end(rest);
   return sink.Finish(capacity);
 }

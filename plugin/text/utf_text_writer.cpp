@@ -1,6 +1,8 @@
 #include "text/utf_text_writer.h"
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -41,10 +43,13 @@ class HostBlock {
 };
 
 // The output block of a document: the UTF-8 of its pieces gathers here and
-// goes to the host's file in blocks of up to this size. It holds the largest
-// piece converted (three times its formatting buffer, plus 10).
+// goes to the host's file in blocks. A piece is formatted straight into the
+// block and converted where it stands, so the block keeps room at its end for
+// the longest piece converted (three times its formatting buffer, plus 10,
+// and the terminating NUL of a flush).
 constexpr std::size_t kOutputBlockSize = 0x100000;
-static_assert(kOutputBlockSize >= 3 * (kPieceBufferSize - 1) + 10 + 1);
+constexpr std::size_t kPieceRoom = 3 * (kPieceBufferSize - 1) + 10 + 1;
+static_assert(kOutputBlockSize >= kPieceRoom);
 
 // The documents open for writing through an OutputDocument, whether each
 // lost a piece, and the two host blocks each writes through (taken at its
@@ -53,7 +58,7 @@ static_assert(kOutputBlockSize >= 3 * (kPieceBufferSize - 1) + 10 + 1);
 struct TrackedDocument {
   host::HostFile* file;
   bool lost;
-  char* piece = nullptr;    // the formatting buffer: one piece of host text
+  char* piece = nullptr;    // the formatting buffer: host text handed to the conversion
   char* output = nullptr;   // UTF-8 not yet handed to the file
   std::size_t pending = 0;  // bytes of it
 };
@@ -106,9 +111,86 @@ std::size_t Convert(char* converted, std::uint32_t size, const char* piece) {
   return std::strlen(converted);
 }
 
-// A piece of a document: formatted in the document's formatting buffer,
-// converted at the end of its output block (written out first when the
-// piece might not fit).
+// Printable ASCII, tab, line feed and carriage return are the same bytes in
+// the host code page and in UTF-8; only the rest needs the host's
+// conversion.
+constexpr bool SameInUtf8(unsigned char byte) {
+  return (byte >= 0x20 && byte < 0x7F) || byte == '\t' || byte == '\n' || byte == '\r';
+}
+
+// Whether any of eight bytes is below 0x20 or above 0x7E (a NUL included):
+// such a group is looked at byte by byte.
+bool MayNeedConversion(const unsigned char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHigh = 0x8080808080808080u;
+  const std::uint64_t below_space = (word - 0x20 * kOnes) & ~word & kHigh;
+  const std::uint64_t above_tilde = (word + kOnes) & kHigh;
+  return ((below_space | above_tilde | word) & kHigh) != 0;
+}
+
+// Where the host's conversion is needed in a formatted piece of `length`
+// bytes: its first and one past its last byte that is not SameInUtf8 (both
+// `end` when there is none), and where the piece ends (its first NUL, since
+// a piece is taken up to it).
+struct ConversionSpan {
+  std::size_t first;
+  std::size_t last_end;
+  std::size_t end;
+};
+
+ConversionSpan FindConversionSpan(const char* text, std::size_t length) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  ConversionSpan span{length, length, length};
+  bool found = false;
+  std::size_t at = 0;
+  while (at < length) {
+    if (at + 8 <= length && !MayNeedConversion(bytes + at)) {
+      at += 8;
+      continue;
+    }
+    const std::size_t group_end = at + 8 <= length ? at + 8 : length;
+    for (; at < group_end; ++at) {
+      if (SameInUtf8(bytes[at])) continue;
+      if (bytes[at] == 0) {
+        span.end = at;
+        if (!found) span.first = span.last_end = at;
+        return span;
+      }
+      if (!found) span.first = at;
+      found = true;
+      span.last_end = at + 1;
+    }
+  }
+  if (!found) span.first = span.last_end = length;
+  return span;
+}
+
+// Converts the piece of host text at `text` (`length` bytes formatted there,
+// with kPieceRoom bytes of room) to UTF-8 where it stands and returns the
+// length of the UTF-8. The bytes from the first to the last that need it go
+// through the host's conversion (by way of the formatting buffer); the
+// rest is the same in both.
+std::size_t ConvertInPlace(TrackedDocument* document, char* text, std::size_t length) {
+  const ConversionSpan span = FindConversionSpan(text, length);
+  if (span.first == span.end) return span.end;
+  const std::size_t converted_length = span.last_end - span.first;
+  const std::size_t rest = span.end - span.last_end;
+  char* piece = document->piece;
+  std::memcpy(piece, text + span.first, converted_length);
+  piece[converted_length] = '\0';
+  std::memcpy(piece + converted_length + 1, text + span.last_end, rest);
+  char* converted = text + span.first;
+  const std::uint32_t size = ConvertedSize(converted_length);
+  std::memset(converted, 0, size);
+  const std::size_t utf8_length = Convert(converted, size, piece);
+  std::memcpy(converted + utf8_length, piece + converted_length + 1, rest);
+  return span.first + utf8_length + rest;
+}
+
+// A piece of a document: formatted at the end of its output block (written
+// out first when the longest piece might not fit) and converted there.
 void WriteDocumentPiece(TrackedDocument* document, const char* format, std::va_list arguments) {
   if (document->piece == nullptr) {
     document->piece = static_cast<char*>(host::MemAlloc(1, kPieceBufferSize));
@@ -125,12 +207,12 @@ void WriteDocumentPiece(TrackedDocument* document, const char* format, std::va_l
       return;
     }
   }
-  if (FormatPiece(document->piece, kPieceBufferSize, format, arguments) < 0) document->piece[0] = '\0';
-  const std::uint32_t size = ConvertedSize(std::strlen(document->piece));
-  if (document->pending + size + 1 > kOutputBlockSize) Flush(document);
-  char* converted = document->output + document->pending;
-  std::memset(converted, 0, size);
-  document->pending += Convert(converted, size, document->piece);
+  if (kOutputBlockSize - document->pending < kPieceRoom) Flush(document);
+  char* text = document->output + document->pending;
+  const int formatted = FormatPiece(text, kPieceBufferSize, format, arguments);
+  if (formatted < 0) return;
+  const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(formatted), kPieceBufferSize - 1);
+  document->pending += ConvertInPlace(document, text, length);
 }
 
 // A piece of a file that is not an open document's: two host blocks of its

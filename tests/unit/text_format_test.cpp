@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "devhost/core/ui/transcript.h"
 #include "text/escape.h"
@@ -247,6 +248,29 @@ int OwnInto(char* buffer, std::size_t capacity, const char* format, ...) {
 }
 
 }  // namespace piece
+
+// Formats are read once and kept by their address; a format built anew in
+// the same buffer, more formats than are kept, and one too long to keep are
+// still formatted from their text.
+TEST(PieceFormat, AFormatIsReadFromItsTextEveryTime) {
+  char reused[64];
+  std::snprintf(reused, sizeof reused, "a=%%d;");
+  EXPECT_EQ(piece::Own(reused, 1), "4:a=1;");
+  std::snprintf(reused, sizeof reused, "b=%%s;");
+  EXPECT_EQ(piece::Own(reused, "x"), "4:b=x;");
+  std::snprintf(reused, sizeof reused, "b=%%s;%%d");
+  EXPECT_EQ(piece::Own(reused, "x", 7), "5:b=x;7");
+
+  std::vector<std::string> formats;
+  for (int i = 0; i < 300; ++i) formats.push_back("<" + std::to_string(i) + " %d %.2f %s>");
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 300; ++i) {
+      ASSERT_EQ(piece::Own(formats[i].c_str(), i, i / 4.0, "t"), piece::Library(formats[i].c_str(), i, i / 4.0, "t"));
+    }
+  }
+  const std::string longest = std::string(2000, '-') + "%d|%s";
+  EXPECT_EQ(piece::Own(longest.c_str(), 5, "z"), piece::Library(longest.c_str(), 5, "z"));
+}
 
 TEST(PieceFormat, NumbersAsTheCLibraryWritesThem) {
   const double values[] = {

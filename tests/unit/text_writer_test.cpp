@@ -239,6 +239,50 @@ TEST_F(Writer, APieceStopsAtTheFormattingBuffer) {
   }
 }
 
+// A document converts a piece where it was formatted, handing the host only
+// the bytes from its first to its last that are not the same in UTF-8: every
+// piece must come out as the whole-piece conversion of a plain file gives it.
+TEST_F(Writer, ADocumentConvertsItsPiecesAsAPlainFileDoes) {
+  const std::size_t limit = text::kPieceBufferSize - 1;
+  struct Case {
+    const char* name;
+    std::string argument;
+  };
+  const Case cases[] = {
+      {"ASCII only", "Kubek 0,5 l"},
+      {"a letter amid ASCII",
+       "Kubek r\x91"
+       "czny do kawy i herbaty, 0,5 l"},
+      {"letters at both ends",
+       "\x86"
+       "abcdefghijklmnop\xA5"},
+      {"line ends and tabs", "a\tb\r\nc\n"},
+      {"controls and DEL",
+       "a\x01"
+       "b\x1F\x7F c"},
+      {"box drawing", "\xC9\xCD\xBB tekst \xC8\xCD\xBC"},
+      {"longest, a letter last", std::string(limit - 1, 'x') + "\x86"},
+      {"cut after a letter", std::string(limit - 2, 'x') + "\x86"
+                                                           "yz"},
+  };
+  for (const Case& c : cases) {
+    auto write = [&](host::HostFile* file) {
+      text::_fprintfUTF(file, "<p v=\"%s\"/>\n", c.argument.c_str());
+      text::_fprintfUTF(file, "%s", c.argument.c_str());
+      text::_fprintfUTF(file, "[%c%s]", 0, "after a NUL");
+    };
+    {
+      text::OutputDocument document("miejsce.xml");
+      ASSERT_TRUE(document) << c.name;
+      write(document.get());
+      EXPECT_TRUE(text::ConfirmWrittenWhole(document)) << c.name;
+    }
+    const std::string plain = Document("zwykly.xml", write);
+    EXPECT_EQ(ReadFile("miejsce.xml"), plain) << c.name;
+    EXPECT_EQ(plain.substr(plain.size() - 1), "[") << c.name << ": a piece ends at its NUL";
+  }
+}
+
 // --- The filters -----------------------------------------------------------------
 
 struct FilterCase {
