@@ -18,6 +18,7 @@
 #include "devhost/core/host_memory.h"
 #include "devhost/core/host_state.h"
 #include "devhost/core/installation.h"
+#include "devhost/core/network/network.h"
 #include "devhost/core/store/store.h"
 #include "frame/installation_profile.h"
 
@@ -46,6 +47,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   devhost::Options().pause_scale = 0;
+  // As the development host does when it starts: the refused connection at
+  // the end of the action then costs what a connection costs.
+  devhost::network::InitializeNetwork();
   std::string error;
   if (!devhost::EnterInstallation(argv[1], &error)) {
     std::fprintf(stderr, "export_yardstick: %s\n", error.c_str());

@@ -11,6 +11,7 @@
 #include "devhost/cli/host_options.h"
 #include "devhost/cli/plugin_location.h"
 #include "devhost/core/host_state.h"
+#include "devhost/core/network/network.h"
 
 namespace devhost {
 namespace {
@@ -111,6 +112,7 @@ std::wstring Widen(const char* text) {
 }  // namespace
 
 int RunDevhost(int argc, char** argv) {
+  network::InitializeNetwork();
   CommandContext context;
   context.plugin_path = DefaultPluginPath(argv[0]);
   HostOptions& options = Options();

@@ -3,12 +3,13 @@
 #include <mutex>
 
 namespace devhost::network::curl {
-namespace {
 
 void GlobalInit() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
+
+namespace {
 
 // What each kind of failure means to the person running the host.
 const char* Meaning(CURLcode code) {
@@ -105,3 +106,9 @@ std::string PercentEncode(const std::string& text) {
 }
 
 }  // namespace devhost::network::curl
+
+namespace devhost::network {
+
+void InitializeNetwork() { curl::GlobalInit(); }
+
+}  // namespace devhost::network

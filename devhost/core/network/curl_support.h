@@ -12,6 +12,9 @@
 
 namespace devhost::network::curl {
 
+// Sets libcurl up, once per process.
+void GlobalInit();
+
 struct EasyDeleter {
   void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };

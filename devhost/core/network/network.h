@@ -41,6 +41,11 @@ struct FtpAccount {
   ~FtpAccount();
 };
 
+// Sets the network library up. The host calls it when it starts, before any
+// other thread runs, as libcurl asks; otherwise the first connection does it
+// (on Linux that reads the TLS library's configuration: a few milliseconds).
+void InitializeNetwork();
+
 // Overwrites the text's bytes before it is released.
 void WipeSecret(std::string& secret);
 

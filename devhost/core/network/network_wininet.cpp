@@ -463,4 +463,7 @@ Outcome HttpFetch(const std::string& url, const std::string& file_path, long tim
   return outcome;
 }
 
+// WinINet needs no setting up beyond the session each connection opens.
+void InitializeNetwork() {}
+
 }  // namespace devhost::network
