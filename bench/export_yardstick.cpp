@@ -35,6 +35,13 @@ long StatusKb(const char* field) {
   return 0;
 }
 
+// A moment on the system's monotonic clock (what `perf record -k
+// CLOCK_MONOTONIC` stamps its samples with), so that a profile can be cut to
+// the action.
+double Monotonic(std::chrono::steady_clock::time_point moment) {
+  return std::chrono::duration<double>(moment.time_since_epoch()).count();
+}
+
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
@@ -70,15 +77,17 @@ int main(int argc, char** argv) {
   const std::size_t host_bytes_before = devhost::LiveBlockBytes();
   const auto export_start = std::chrono::steady_clock::now();
   shoplink::catalog::ExportToWeb();
-  const double export_seconds = Seconds(export_start);
+  const auto export_end = std::chrono::steady_clock::now();
+  const double export_seconds = std::chrono::duration<double>(export_end - export_start).count();
   const std::size_t plugin_peak = devhost::PeakBlockBytes() - host_bytes_before;
 
   std::FILE* result = std::fopen(argv[3], "w");
   if (result == nullptr) return 1;
   std::fprintf(result,
                "{\"load_seconds\": %.6f, \"export_seconds\": %.6f, \"store_peak_kb\": %ld, "
-               "\"plugin_peak_bytes\": %zu, \"process_peak_kb\": %ld}\n",
-               load_seconds, export_seconds, store_peak_kb, plugin_peak, StatusKb("VmHWM"));
+               "\"plugin_peak_bytes\": %zu, \"process_peak_kb\": %ld, \"export_from\": %.6f, \"export_to\": %.6f}\n",
+               load_seconds, export_seconds, store_peak_kb, plugin_peak, StatusKb("VmHWM"), Monotonic(export_start),
+               Monotonic(export_end));
   std::fclose(result);
   devhost::store::SetActiveStore(nullptr);
   return 0;

@@ -113,11 +113,17 @@ def main():
             sys.exit("perf is missing: apt-get install linux-perf")
         set_ini(root, 0, refused_port())
         data = os.path.join(work, "perf.data")
-        subprocess.run(["perf", "record", "-o", data, yardstick, root, "0", os.path.join(work, "result.json")],
+        result_file = os.path.join(work, "result.json")
+        # Stamped with the clock the yardstick reports the action's moments
+        # on, so that the profile is cut to the action (the document).
+        subprocess.run(["perf", "record", "-k", "CLOCK_MONOTONIC", "-o", data, yardstick, root, "0", result_file],
                        check=True, cwd=root, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        report = subprocess.run(["perf", "report", "-i", data, "--no-children", "--stdio", "--percent-limit", "1.5"],
-                                check=True, capture_output=True, text=True).stdout
-        print("\nTop of the profile, %d products, standard profile:" % size)
+        with open(result_file) as result:
+            measured = json.load(result)
+        window = "%.6f,%.6f" % (measured["export_from"], measured["export_to"])
+        report = subprocess.run(["perf", "report", "-i", data, "--no-children", "--stdio", "--percent-limit", "1.5",
+                                 "--time", window], check=True, capture_output=True, text=True).stdout
+        print("\nTop of the profile of the export action (the document), %d products, standard profile:" % size)
         print("\n".join(line for line in report.splitlines() if line.strip()[:1].isdigit()))
     return 0
 

@@ -314,7 +314,7 @@ void PutFixed(Sink& sink, const Spec& spec, double value) {
 
 // A format read once: the literal text before each conversion (as offsets
 // into the format) and the conversions, in order.
-constexpr std::size_t kMostConversions = 48;
+constexpr std::size_t kMostConversions = 32;
 
 struct Step {
   std::uint32_t literal_begin;
@@ -354,10 +354,11 @@ bool Compile(const char* format, Program* program) {
 }
 
 // The formats read lately, by their address: the writers format the same few
-// literals again and again. A slot is used only for a format whose text is
-// still the one read (so a format built in a reused buffer is read anew).
-constexpr std::size_t kCachedFormats = 64;
-constexpr std::size_t kLongestCachedFormat = 1024;
+// dozen literals again and again. Two ways per set, the one used less lately
+// giving way. A slot is used only for a format whose text is still the one
+// read (so a format built in a reused buffer is read anew).
+constexpr std::size_t kFormatSets = 64;
+constexpr std::size_t kLongestCachedFormat = 512;
 
 struct CachedFormat {
   const char* address = nullptr;
@@ -366,31 +367,48 @@ struct CachedFormat {
   Program program;
 };
 
-CachedFormat* CacheSlot(const char* format) {
-  static CachedFormat cache[kCachedFormats];
-  const auto address = reinterpret_cast<std::uintptr_t>(format);
-  return &cache[(address ^ (address >> 7) ^ (address >> 13)) % kCachedFormats];
+struct FormatSet {
+  CachedFormat way[2];
+  unsigned char last_used = 0;
+};
+
+FormatSet& SetOf(const char* format) {
+  static FormatSet sets[kFormatSets];
+  // Fibonacci hashing: literals lie a few bytes apart, so every bit counts.
+  const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(format));
+  return sets[(address * 0x9E3779B97F4A7C15u) >> 58];
+}
+static_assert(kFormatSets == 64, "the hash takes the top six bits");
+
+bool Holds(const CachedFormat& slot, const char* format, std::size_t length) {
+  return slot.address == format && slot.length == length && std::memcmp(slot.text, format, length) == 0;
 }
 
 // The program of `format`, from the cache or read now; null when the format
 // is left to the C library. A format too long for the cache is read into a
 // program of its own each time. Single-threaded, like the host.
 const Program* ProgramOf(const char* format) {
-  CachedFormat* slot = CacheSlot(format);
+  FormatSet& set = SetOf(format);
   const std::size_t length = std::strlen(format);
-  if (slot->address == format && slot->length == length && std::memcmp(slot->text, format, length) == 0) {
-    return &slot->program;
+  for (unsigned char way = 0; way < 2; ++way) {
+    if (Holds(set.way[way], format, length)) {
+      set.last_used = way;
+      return &set.way[way].program;
+    }
   }
   if (length >= kLongestCachedFormat) {
     static Program uncached;
     return Compile(format, &uncached) ? &uncached : nullptr;
   }
-  slot->address = nullptr;
-  if (!Compile(format, &slot->program)) return nullptr;
-  slot->address = format;
-  slot->length = length;
-  std::memcpy(slot->text, format, length + 1);
-  return &slot->program;
+  const unsigned char way = set.last_used == 0 ? 1 : 0;
+  CachedFormat& slot = set.way[way];
+  slot.address = nullptr;
+  if (!Compile(format, &slot.program)) return nullptr;
+  slot.address = format;
+  slot.length = length;
+  std::memcpy(slot.text, format, length + 1);
+  set.last_used = way;
+  return &slot.program;
 }
 
 void PutConversion(Sink& sink, const Spec& read, std::va_list& rest) {
