@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -365,3 +366,24 @@ TEST_F(StoreScans, DictionaryTexts) {
 }
 
 }  // namespace
+
+// The look-ups' index answers as a map of first positions does, through its
+// growth, for keys that share their ends, hold NUL bytes or are empty.
+TEST(KeyIndex, FindsTheFirstPositionOfEveryKeyAndNothingElse) {
+  devhost::store::KeyIndex index;
+  std::map<std::string, std::size_t> first;
+  index.Reset(4);
+  for (std::size_t i = 0; i < 5000; ++i) {
+    std::string key = "k" + std::to_string(i % 3000);
+    if (i % 7 == 0) key += std::string("\0x", 2);
+    if (i == 4999) key.clear();
+    index.Add(key, i);
+    first.try_emplace(key, i);
+  }
+  for (const auto& [key, position] : first) ASSERT_EQ(index.Find(key), static_cast<std::int64_t>(position)) << key;
+  for (const std::string& absent : {std::string("k3000"), std::string("k7\0", 3), std::string("x"), std::string("k")}) {
+    EXPECT_EQ(index.Find(absent), -1) << absent;
+  }
+  index.Reset(0);
+  EXPECT_EQ(index.Find("k1"), -1);
+}

@@ -518,25 +518,40 @@ const Table* Store::table(int number) const {
 std::int64_t Store::FindFirst(int number, const char* name, RecordKey key_of, std::string_view key) const {
   const Table* found = table(number);
   if (!found) return -1;
-  Lookup& lookup = lookups_[{number, name}];
+  auto named = std::find_if(lookups_.begin(), lookups_.end(),
+                            [&](const Lookup& lookup) { return lookup.table == number && lookup.name == name; });
+  if (named == lookups_.end()) {
+    Lookup made;
+    made.table = number;
+    made.name = name;
+    lookups_.push_back(std::move(made));
+    named = lookups_.end() - 1;
+  }
+  Lookup& lookup = *named;
   if (lookup.version != found->version || lookup.records != found->records.size() || lookup.first.empty()) {
-    lookup.first.clear();
-    for (std::size_t i = 0; i < found->records.size(); ++i) lookup.first.try_emplace(key_of(found->records[i]), i);
+    lookup.first.Reset(found->records.size());
+    for (std::size_t i = 0; i < found->records.size(); ++i) lookup.first.Add(key_of(found->records[i]), i);
     lookup.version = found->version;
     lookup.records = found->records.size();
   }
-  auto at = lookup.first.find(std::string(key));
-  return at == lookup.first.end() ? -1 : static_cast<std::int64_t>(at->second);
+  return lookup.first.Find(key);
 }
 
 bool Store::HasWarehouse(int number) const {
   for (const Warehouse& warehouse : warehouses_) {
     if (warehouse.number == number) return true;
   }
-  for (const StoredRecord& record : table(kProductTable)->records) {
-    if (record.sub_number == number) return true;
+  const Table* products = table(kProductTable);
+  if (!stocked_.made || stocked_.version != products->version || stocked_.records != products->records.size()) {
+    stocked_.numbers.clear();
+    for (const StoredRecord& record : products->records) stocked_.numbers.push_back(record.sub_number);
+    std::sort(stocked_.numbers.begin(), stocked_.numbers.end());
+    stocked_.numbers.erase(std::unique(stocked_.numbers.begin(), stocked_.numbers.end()), stocked_.numbers.end());
+    stocked_.made = true;
+    stocked_.version = products->version;
+    stocked_.records = products->records.size();
   }
-  return false;
+  return std::binary_search(stocked_.numbers.begin(), stocked_.numbers.end(), number);
 }
 
 const Dictionary* Store::dictionary(int number) const {

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "devhost/core/store/key_index.h"
 #include "devhost/core/store/layouts.h"
 
 namespace devhost::store {
@@ -144,11 +145,23 @@ class Store {
   std::vector<std::size_t> unnumbered_;  // products to number when loaded
 
   struct Lookup {
+    int table = 0;
+    std::string name;
     std::uint64_t version = 0;
     std::size_t records = 0;
-    std::unordered_map<std::string, std::size_t> first;
+    KeyIndex first;
   };
-  mutable std::map<std::pair<int, std::string>, Lookup> lookups_;
+  // A few, found by table and name.
+  mutable std::vector<Lookup> lookups_;
+
+  // The warehouses that hold a product, as of the product table's version.
+  struct StockedWarehouses {
+    bool made = false;
+    std::uint64_t version = 0;
+    std::size_t records = 0;
+    std::vector<int> numbers;  // sorted
+  };
+  mutable StockedWarehouses stocked_;
 };
 
 // The file text of a table's records (what SaveTable writes).
