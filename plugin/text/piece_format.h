@@ -5,6 +5,12 @@
 // locale (numbers through std::to_chars, which rounds as printf does: to the
 // nearest, halves to even). A format with anything else is handed to
 // vsnprintf whole.
+//
+// A format is read once into its literal runs and conversions and kept by
+// its address (up to 128 formats of up to 511 bytes and 32 conversions); it
+// is read again whenever its text is no longer the one kept, so a format
+// built in a reused buffer is formatted as it now reads. Single-threaded,
+// like the host.
 #pragma once
 
 #include <cstdarg>

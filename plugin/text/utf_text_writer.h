@@ -15,22 +15,29 @@ inline constexpr std::size_t kPieceBufferSize = 0x32401;
 
 // Formats `format` with its arguments (printf semantics in the C locale: a
 // point is the decimal separator; see piece_format.h), converts the result
-// from the host code page to UTF-8 (the host's conversion, one piece at a
-// time, with room for three UTF-8 bytes per host character, so that no
-// character of the code page cuts a piece short) and appends it to `file` as
-// a plain string, so a percent sign in the data reaches the file unchanged.
+// from the host code page to UTF-8 with the host's conversion (with room for
+// three UTF-8 bytes per host character, so that no character of the code page
+// cuts a piece short) and appends it to `file` as a plain string, so a
+// percent sign in the data reaches the file unchanged. A piece ends at its
+// first NUL.
 //
-// A piece of an open OutputDocument is gathered in the document's output
-// block and reaches the file when the block is full and when the document is
-// closed; the document's two host blocks (the formatting buffer and the
-// output block) are taken at its first piece and kept until it is closed. A
-// piece of any other file is written at once through two host blocks of its
-// own. When the formatting buffer cannot be had the piece is silently not
-// written; when the other block cannot be had the user is told (ShowMessage)
-// and the piece is not written. Either way the caller goes on, and a
-// document remembers the lost piece, as it does when the host reports that a
-// write failed. A document is written only through _fprintfUTF while it is
-// open, so that nothing overtakes what is gathered.
+// A piece of an open OutputDocument is formatted straight into the
+// document's output block and converted where it stands: printable ASCII,
+// tab and the line ends are the same bytes in both code pages, so only the
+// bytes from the piece's first other byte to its last one are handed to the
+// host's conversion (by way of the formatting buffer), and a piece of ASCII
+// alone is not handed to it at all. The block reaches the file when the
+// longest piece might no longer fit after it (so in writes of at least
+// 430 KB) and when the document is closed; the document's two host blocks
+// (the formatting buffer and the output block) are taken at its first piece
+// and kept until it is closed. A piece of any other file is converted whole
+// and written at once through two host blocks of its own. When the
+// formatting buffer cannot be had the piece is silently not written; when
+// the other block cannot be had the user is told (ShowMessage) and the piece
+// is not written. Either way the caller goes on, and a document remembers the
+// lost piece, as it does when the host reports that a write failed. A
+// document is written only through _fprintfUTF while it is open, so that
+// nothing overtakes what is gathered.
 [[gnu::format(gnu_printf, 2, 3)]] void _fprintfUTF(host::HostFile* file, const char* format, ...);
 
 // Opens a file through the host ("wt" documents, "rt"/"rb" description
