@@ -68,7 +68,8 @@ std::int32_t RowNumber(const Editor& editor, const unsigned char* row) {
 }
 
 std::int32_t RecordNumber(const Editor& editor, const store::StoredRecord& record) {
-  return RowNumber(editor, record.bytes.data());
+  if (editor.products) return record.Get<std::uint16_t>(kProductNumberOffset);
+  return record.Get<std::int32_t>(kCustomerNumberOffset);
 }
 
 // The editor's options before its arguments: --event E.
@@ -196,7 +197,9 @@ int RunNew(const Editor& editor, CommandContext& context) {
     const store::Table& table = *store->table(editor.table);
     StoreRows rows(store, editor.table);
     for (std::size_t position : ContextRows(table, table.records.size(), record.sub_number)) rows.Take(position);
-    rows.Add(record.bytes.data(), record.sub_number);
+    std::vector<unsigned char> bytes(record.size());
+    record.CopyTo(bytes.data());
+    rows.Add(bytes.data(), record.sub_number);
     return RaiseAndSave(editor, rows, rows.size() - 1, record.sub_number, event);
   });
 }

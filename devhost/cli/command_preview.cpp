@@ -56,17 +56,13 @@ const store::StoredRecord* FindProduct(const store::Table& products, const std::
   }
   if (number_field == nullptr) return nullptr;
   for (const store::StoredRecord& record : products.records) {
-    const unsigned char* at = record.bytes.data() + number_field->offset;
-    if (record.sub_number == warehouse && (at[0] | (at[1] << 8)) == number) return &record;
+    if (record.sub_number == warehouse && record.Get<std::uint16_t>(number_field->offset) == number) return &record;
   }
   return nullptr;
 }
 
 std::string StoredText(const store::StoredRecord& record, const store::FieldLayout& field) {
-  const char* text = reinterpret_cast<const char*>(record.bytes.data() + field.offset);
-  std::size_t length = 0;
-  while (length < field.width && text[length] != '\0') ++length;
-  return HostToUtf8(std::string_view(text, length));
+  return HostToUtf8(record.Text(field.offset, field.width));
 }
 
 // The product texts the shop receives as stored unless the writer had to
@@ -108,10 +104,6 @@ constexpr int kFileFieldType = 3;
 constexpr int kImageFieldType = 4;
 constexpr std::size_t kExtraValueOffset = 103;
 
-int Int16At(const store::StoredRecord& record, std::size_t offset) {
-  return static_cast<std::int16_t>(record.bytes[offset] | (record.bytes[offset + 1] << 8));
-}
-
 std::vector<MissingPhoto> FindMissingPhotos(const preview::DocumentOutline& document) {
   std::vector<MissingPhoto> missing;
   std::shared_ptr<store::Store> active = store::ActiveStore();
@@ -120,16 +112,14 @@ std::vector<MissingPhoto> FindMissingPhotos(const preview::DocumentOutline& docu
   // The photo files of every product, by identifier and photo name.
   std::map<std::pair<std::string, std::string>, std::string> files;
   for (const store::StoredRecord& record : fields->records) {
-    const int type = Int16At(record, 6);
-    if (Int16At(record, 49) != store::kProductFieldOwner || (type != kFileFieldType && type != kImageFieldType)) {
+    const int type = record.Get<std::int16_t>(6);
+    if (record.Get<std::int16_t>(49) != store::kProductFieldOwner || (type != kFileFieldType && type != kImageFieldType)) {
       continue;
     }
-    const std::int32_t owner = static_cast<std::int32_t>(record.bytes[0] | (record.bytes[1] << 8) |
-                                                         (record.bytes[2] << 16) | (record.bytes[3] << 24));
+    const std::int32_t owner = record.Get<std::int32_t>(0);
     char id[32];
-    std::snprintf(id, sizeof id, "%02d%05hu", Int16At(record, 4), static_cast<unsigned short>(owner));
-    const char* value = reinterpret_cast<const char*>(record.bytes.data() + kExtraValueOffset);
-    std::string path(value, strnlen(value, record.bytes.size() - kExtraValueOffset));
+    std::snprintf(id, sizeof id, "%02d%05hu", record.Get<std::int16_t>(4), static_cast<unsigned short>(owner));
+    std::string path = record.Text(kExtraValueOffset, record.size());
     std::string name = path;
     const std::size_t separator = name.find_last_of("/\\");
     if (separator != std::string::npos) name.erase(0, separator + 1);

@@ -43,7 +43,9 @@ void PrintUsage() {
 std::string Field(const store::StoredRecord& record, const store::TableLayout& layout, const char* name) {
   for (const store::FieldLayout& field : layout.fields) {
     if (std::strcmp(field.name, name) != 0) continue;
-    std::string value = store::UnpackField(field, 0, record.bytes.data());
+    std::vector<unsigned char> bytes(record.size());
+    record.CopyTo(bytes.data());
+    std::string value = store::UnpackField(field, 0, bytes.data());
     bool text = field.kind == store::FieldKind::kText || field.kind == store::FieldKind::kDate;
     return value.empty() && !text ? "0" : value;
   }

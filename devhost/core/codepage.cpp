@@ -51,12 +51,48 @@ constexpr char32_t kReplacement = U'?';
 
 const char16_t* HighHalf(int code) { return code == kMazovia ? kMazoviaHigh : kWindows1250High; }
 
+// Below this every character's byte is looked up at once: Latin-1 and
+// Latin Extended-A, which hold every Polish letter.
+constexpr char32_t kDirect = 0x180;
+
+struct ReverseTable {
+  explicit ReverseTable(const char16_t* high) {
+    for (char32_t c = 0; c < kDirect; ++c) byte[c] = -1;
+    // The first byte of a character wins, as in the search below.
+    for (int i = 127; i >= 0; --i) {
+      if (high[i] < kDirect) byte[high[i]] = static_cast<std::int16_t>(0x80 + i);
+    }
+  }
+  std::int16_t byte[kDirect];
+};
+
 int SingleByteOf(const char16_t* high, char32_t character) {
   if (character < 0x80) return static_cast<int>(character);
+  if (character < kDirect) {
+    static const ReverseTable mazovia(kMazoviaHigh), windows1250(kWindows1250High);
+    return (high == kMazoviaHigh ? mazovia : windows1250).byte[character];
+  }
   for (int i = 0; i < 128; ++i) {
     if (high[i] == character) return 0x80 + i;
   }
   return -1;
+}
+
+// The length of the run of ASCII bytes (no NUL) that starts at `p`, eight
+// at a time while they last.
+std::size_t AsciiRun(const unsigned char* p, const unsigned char* end) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHigh = 0x8080808080808080u;
+  const unsigned char* at = p;
+  while (end - at >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    // A byte of 0x80 or more, or a NUL, ends the run.
+    if (((word | ((word - kOnes) & ~word)) & kHigh) != 0) break;
+    at += 8;
+  }
+  while (at < end && *at != 0 && *at < 0x80) ++at;
+  return static_cast<std::size_t>(at - p);
 }
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
@@ -136,10 +172,9 @@ template <typename Sink>
 void Convert(const unsigned char* p, const unsigned char* end, int from, int to, Sink sink) {
   while (p < end && *p != 0) {
     if (*p < 0x80) {
-      const unsigned char* ascii = p;
-      while (ascii < end && *ascii != 0 && *ascii < 0x80) ++ascii;
-      if (!sink(p, static_cast<std::size_t>(ascii - p), true)) return;
-      p = ascii;
+      const std::size_t run = AsciiRun(p, end);
+      if (!sink(p, run, true)) return;
+      p += run;
       continue;
     }
     char32_t character;

@@ -91,8 +91,9 @@ bool ReadCardFile(const std::string& path, std::vector<Entry>* entries, std::str
       *error = path + ":" + std::to_string(block.line) + ": a stock card holds [entry] records";
       return false;
     }
-    store::StoredRecord record;
-    if (!store::PackRecord(layout, block, path, &record, error)) return false;
+    Entry bytes(layout.record_size);
+    std::int16_t sub_number = 0;
+    if (!store::PackRecord(layout, block, path, bytes.data(), &sub_number, error)) return false;
     auto given = [&block](const char* key) {
       for (const store::Entry& entry : block.entries) {
         if (entry.key == key) return true;
@@ -101,9 +102,9 @@ bool ReadCardFile(const std::string& path, std::vector<Entry>* entries, std::str
     };
     // An entry counts unless it says otherwise; one with an expiry date
     // carries it unless it says otherwise.
-    if (!given("counts")) record.bytes[428] = 1;
-    if (!given("has_expiry") && record.bytes[237] != 0) record.bytes[136] = 1;
-    entries->push_back(std::move(record.bytes));
+    if (!given("counts")) bytes[428] = 1;
+    if (!given("has_expiry") && bytes[237] != 0) bytes[136] = 1;
+    entries->push_back(std::move(bytes));
   }
   return true;
 }

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "devhost/core/host_files.h"
 #include "devhost/core/host_state.h"
@@ -48,7 +49,7 @@ std::string RuntimeMode(const char* mode) {
 
 // Writes `text` to `file` within the disk space left. True when all of it
 // was written.
-bool WriteWithinDiskSpace(std::FILE* file, const std::string& text) {
+bool WriteWithinDiskSpace(std::FILE* file, std::string_view text) {
   long long& space = Options().disk_space;
   std::size_t length = text.size();
   if (space >= 0) length = static_cast<std::size_t>(std::min<long long>(space, static_cast<long long>(length)));
@@ -121,7 +122,8 @@ i32 torlen_FilePrintfV(devhost::HostFile* file, const char* format, std::va_list
     va_copy(taken, arguments);
     const char* plain = va_arg(taken, const char*);
     va_end(taken);
-    const std::string text = plain != nullptr ? plain : "(null)";
+    // Written from where it is: the writers' blocks run to megabytes.
+    const std::string_view text = plain != nullptr ? plain : "(null)";
     if (!devhost::WriteWithinDiskSpace(file, text)) return -1;
     return static_cast<i32>(text.size());
   }

@@ -94,12 +94,15 @@ i16 g_record_sub_number = 0;
 
 // Copies a stored record into a descriptor's buffer: as much as the buffer
 // holds, the rest of the buffer zero.
-void CopyToBuffer(TableDescriptor* descriptor, const std::vector<unsigned char>& bytes) {
+void CopyToBuffer(TableDescriptor* descriptor, const store::StoredRecord& record) {
   if (!descriptor || !descriptor->record || descriptor->record_size <= 0) return;
   std::size_t size = static_cast<std::size_t>(descriptor->record_size);
-  std::size_t copied = bytes.size() < size ? bytes.size() : size;
-  std::memcpy(descriptor->record, bytes.data(), copied);
-  std::memset(descriptor->record + copied, 0, size - copied);
+  if (record.size() > size) {
+    record.Read(0, descriptor->record, size);
+    return;
+  }
+  record.CopyTo(descriptor->record);
+  std::memset(descriptor->record + record.size(), 0, size - record.size());
 }
 
 // The keys of the look-ups by number: the bytes of the values compared.
@@ -116,9 +119,7 @@ std::string ProductKeyOf(std::uint16_t number, i16 warehouse) {
 }
 
 std::string ProductLookupKey(const store::StoredRecord& record) {
-  std::uint16_t number;
-  std::memcpy(&number, record.bytes.data() + store::offsets::kProductNumber, sizeof number);
-  return ProductKeyOf(number, record.sub_number);
+  return ProductKeyOf(record.Get<std::uint16_t>(store::offsets::kProductNumber), record.sub_number);
 }
 
 // An additional field's name is compared up to its NUL, at most as wide as
@@ -135,18 +136,16 @@ std::string ExtraFieldKeyOf(i32 owner_number, i16 owner_sub, i16 owner_table, co
 }
 
 std::string ExtraFieldLookupKey(const store::StoredRecord& record) {
-  const unsigned char* bytes = record.bytes.data();
-  i32 owner_number;
-  i16 owner_sub, table;
-  std::memcpy(&owner_number, bytes + store::offsets::kExtraOwnerNumber, sizeof owner_number);
-  std::memcpy(&owner_sub, bytes + store::offsets::kExtraOwnerSub, sizeof owner_sub);
-  std::memcpy(&table, bytes + store::offsets::kExtraOwnerTable, sizeof table);
-  return ExtraFieldKeyOf(owner_number, owner_sub, table,
-                         reinterpret_cast<const char*>(bytes + store::offsets::kExtraName));
+  const std::string name = record.Text(store::offsets::kExtraName, kExtraNameWidth);
+  return ExtraFieldKeyOf(record.Get<i32>(store::offsets::kExtraOwnerNumber),
+                         record.Get<i16>(store::offsets::kExtraOwnerSub),
+                         record.Get<i16>(store::offsets::kExtraOwnerTable), name.c_str());
 }
 
 std::string CustomerLookupKey(const store::StoredRecord& record) {
-  return std::string(reinterpret_cast<const char*>(record.bytes.data() + store::offsets::kCustomerNumber), sizeof(i32));
+  std::string key(sizeof(i32), '\0');
+  record.Read(store::offsets::kCustomerNumber, key.data(), key.size());
+  return key;
 }
 
 std::vector<char>& GroupArray() {
@@ -237,7 +236,9 @@ DEVHOST_OP i32 torlen_CursorNext(devhost::Cursor* cursor) {
   CursorState* state = devhost::StateOf(cursor);
   if (!state || !state->started || state->closed || state->next >= state->positions.size()) return 0;
   const devhost::store::Table* table = std::as_const(*state->store).table(state->table);
-  devhost::CopyToBuffer(state->descriptor, table->records[state->positions[state->next++]].bytes);
+  devhost::CopyToBuffer(state->descriptor, table->records[state->positions[state->next++]]);
+  // The plug-in works on this record a while: time for the next to arrive.
+  if (state->next < state->positions.size()) table->records[state->positions[state->next]].Prefetch();
   return 1;
 }
 
@@ -270,7 +271,7 @@ DEVHOST_OP i32 torlen_LoadRecord(i32, i32) {
       devhost::ProductKeyOf(static_cast<std::uint16_t>(devhost::g_record_number), devhost::g_record_sub_number));
   if (found < 0) return 0;
   devhost::CopyToBuffer(torlen_GetTable(devhost::store::kProductTable),
-                        store->table(devhost::store::kProductTable)->records[found].bytes);
+                        store->table(devhost::store::kProductTable)->records[found]);
   return 1;
 }
 
@@ -283,8 +284,7 @@ DEVHOST_OP i32 torlen_GetExtraField(i32, i32 number, i32 sub_number, i32 owner_t
       devhost::ExtraFieldKeyOf(number, static_cast<i16>(sub_number), static_cast<i16>(owner_table), name));
   if (found < 0) return -1;
   if (record) {
-    std::memcpy(record, store->table(devhost::store::kExtraFieldTable)->records[found].bytes.data(),
-                devhost::store::kExtraFieldRecordSize);
+    store->table(devhost::store::kExtraFieldTable)->records[found].CopyTo(static_cast<unsigned char*>(record));
   }
   return static_cast<i32>(found);
 }
@@ -309,6 +309,6 @@ DEVHOST_OP i32 torlen_ReadCustomerByNumber(void* record, i32, i32 number, i32) {
                                               std::string_view(reinterpret_cast<const char*>(&number), sizeof number));
   if (found < 0) return 0;
   const devhost::store::StoredRecord& customer = store->table(devhost::store::kCustomerTable)->records[found];
-  std::memcpy(record, customer.bytes.data(), customer.bytes.size());
+  customer.CopyTo(static_cast<unsigned char*>(record));
   return 1;
 }

@@ -19,27 +19,15 @@ constexpr std::size_t kCustomerName = 19;
 constexpr std::size_t kCustomerNameWidth = 101;
 constexpr const char* kCancelled = "Anulowane";
 
-std::string Text(const StoredRecord& record, std::size_t offset, std::size_t width) {
-  const char* begin = reinterpret_cast<const char*>(record.bytes.data()) + offset;
-  return std::string(begin, strnlen(begin, width));
-}
-
-template <typename T>
-T Number(const StoredRecord& record, std::size_t offset) {
-  T value;
-  std::memcpy(&value, record.bytes.data() + offset, sizeof value);
-  return value;
-}
-
 struct Row {
   long number = 0;
   std::vector<std::string> cells;
 };
 
 std::string Status(const StoredRecord& header) {
-  if (Text(header, offsets::kSalesOrderId, 17) == kCancelled) return "anulowany";
-  if (header.bytes[offsets::kSalesStatusPending] != 0) return "status do wysłania";
-  return Text(header, offsets::kSalesOrderId, 17).empty() ? "" : "z WWW";
+  if (header.Text(offsets::kSalesOrderId, 17) == kCancelled) return "anulowany";
+  if (header.Get<std::uint8_t>(offsets::kSalesStatusPending) != 0) return "status do wysłania";
+  return header.Text(offsets::kSalesOrderId, 17).empty() ? "" : "z WWW";
 }
 
 }  // namespace
@@ -51,13 +39,13 @@ std::string SalesDocumentList(const store::Store& store) {
   std::vector<Row> rows;
   if (documents != nullptr) {
     for (const StoredRecord& header : documents->records) {
-      const auto number = Number<std::int32_t>(header, offsets::kSalesNumber);
-      const auto customer_number = Number<std::int32_t>(header, offsets::kSalesCustomerNumber);
+      const auto number = header.Get<std::int32_t>(offsets::kSalesNumber);
+      const auto customer_number = header.Get<std::int32_t>(offsets::kSalesCustomerNumber);
       std::string customer = customer_number == 0 ? "" : std::to_string(customer_number);
       if (customers != nullptr) {
         for (const StoredRecord& c : customers->records) {
-          if (Number<std::int32_t>(c, offsets::kCustomerNumber) == customer_number && customer_number != 0) {
-            customer = Text(c, kCustomerName, kCustomerNameWidth);
+          if (c.Get<std::int32_t>(offsets::kCustomerNumber) == customer_number && customer_number != 0) {
+            customer = c.Text(kCustomerName, kCustomerNameWidth);
           }
         }
       }
@@ -65,17 +53,17 @@ std::string SalesDocumentList(const store::Store& store) {
       double total = 0;
       if (items != nullptr) {
         for (const StoredRecord& item : items->records) {
-          if (Number<std::int32_t>(item, offsets::kItemDocument) != number) continue;
+          if (item.Get<std::int32_t>(offsets::kItemDocument) != number) continue;
           ++count;
-          total += Number<std::int32_t>(item, offsets::kItemQuantity) / 1000.0 *
-                   (Number<double>(item, offsets::kItemGrossPrice) / 10000.0);
+          total += item.Get<std::int32_t>(offsets::kItemQuantity) / 1000.0 *
+                   (item.Get<double>(offsets::kItemGrossPrice) / 10000.0);
         }
       }
       char amount[32];
       std::snprintf(amount, sizeof amount, "%.2f", std::round(total * 100) / 100);
       rows.push_back({number,
-                      {std::to_string(number), Text(header, offsets::kSalesDocumentName, 31),
-                       Text(header, offsets::kSalesOrderId, 17), customer, std::to_string(count), amount,
+                      {std::to_string(number), header.Text(offsets::kSalesDocumentName, 31),
+                       header.Text(offsets::kSalesOrderId, 17), customer, std::to_string(count), amount,
                        Utf8ToHost(Status(header))}});
     }
   }

@@ -23,40 +23,34 @@ constexpr SalesAction kActions[] = {
     {"accept", store::kSalesTable, 17408, 801, "accept the order in the list of documents"},
 };
 
-template <typename T>
-T Read(const std::vector<unsigned char>& bytes, std::size_t offset) {
-  T value;
-  std::memcpy(&value, bytes.data() + offset, sizeof value);
-  return value;
-}
-
 // The fields of `layout` whose values differ between the two records.
-void Compare(const store::TableLayout& layout, i32 document, const unsigned char* before, const unsigned char* after,
-             std::vector<SavedChange>* changes) {
+void Compare(const store::TableLayout& layout, i32 document, const store::StoredRecord& was,
+             const store::StoredRecord& is, std::vector<SavedChange>* changes) {
+  std::vector<unsigned char> before(was.size()), after(is.size());
+  was.CopyTo(before.data());
+  is.CopyTo(after.data());
   for (const store::FieldLayout& field : layout.fields) {
     for (int element = 0; element < field.count; ++element) {
-      std::string old_value = store::UnpackField(field, element, before);
-      std::string new_value = store::UnpackField(field, element, after);
+      std::string old_value = store::UnpackField(field, element, before.data());
+      std::string new_value = store::UnpackField(field, element, after.data());
       if (old_value != new_value) changes->push_back({layout.number, document, field.name, old_value, new_value});
     }
   }
 }
 
 // Records of a table as they were, to tell what the save changed.
-std::vector<std::vector<unsigned char>> Snapshot(const store::Store& store, int table) {
-  std::vector<std::vector<unsigned char>> records;
-  for (const store::StoredRecord& record : store.table(table)->records) records.push_back(record.bytes);
-  return records;
+std::vector<store::StoredRecord> Snapshot(const store::Store& store, int table) {
+  return store.table(table)->records;
 }
 
-void Changes(const store::Store& store, int table, const std::vector<std::vector<unsigned char>>& before,
+void Changes(const store::Store& store, int table, const std::vector<store::StoredRecord>& before,
              std::vector<SavedChange>* changes) {
   const store::Table* now = store.table(table);
   for (std::size_t i = 0; i < before.size() && i < now->records.size(); ++i) {
-    if (before[i] == now->records[i].bytes) continue;
+    if (before[i].SameBytes(now->records[i])) continue;
     i32 document =
-        Read<i32>(now->records[i].bytes, table == store::kSalesTable ? offsets::kSalesNumber : offsets::kItemDocument);
-    Compare(*now->layout, document, before[i].data(), now->records[i].bytes.data(), changes);
+        now->records[i].Get<i32>(table == store::kSalesTable ? offsets::kSalesNumber : offsets::kItemDocument);
+    Compare(*now->layout, document, before[i], now->records[i], changes);
   }
 }
 
@@ -90,11 +84,10 @@ bool RunSalesEvent(int table, i32 event, i32 kind, i32 number, SalesEventOutcome
   std::vector<std::size_t> order(documents->records.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return Read<i32>(documents->records[a].bytes, offsets::kSalesNumber) <
-           Read<i32>(documents->records[b].bytes, offsets::kSalesNumber);
+    return documents->records[a].Get<i32>(offsets::kSalesNumber) < documents->records[b].Get<i32>(offsets::kSalesNumber);
   });
   auto found = std::find_if(order.begin(), order.end(), [&](std::size_t i) {
-    return Read<i32>(documents->records[i].bytes, offsets::kSalesNumber) == number;
+    return documents->records[i].Get<i32>(offsets::kSalesNumber) == number;
   });
   if (found == order.end()) {
     *error = "the store has no sales document number " + std::to_string(number);
@@ -115,7 +108,7 @@ bool RunSalesEvent(int table, i32 event, i32 kind, i32 number, SalesEventOutcome
     std::memcpy(header_buffer, editor, header_size);
     StoreRows document_items(store, store::kSalesDocTable);
     for (std::size_t i = 0; i < items->records.size(); ++i) {
-      if (Read<i32>(items->records[i].bytes, offsets::kItemDocument) == number) document_items.Take(i);
+      if (items->records[i].Get<i32>(offsets::kItemDocument) == number) document_items.Take(i);
     }
     std::vector<unsigned char*> pointers = document_items.pointers();
     if (!pointers.empty()) LoadProduct(pointers[0]);

@@ -44,7 +44,8 @@ StoreRows::StoreRows(std::shared_ptr<store::Store> store, int table) : store_(st
 
 unsigned char* StoreRows::Take(std::size_t position) {
   const store::StoredRecord& record = store_->table(table_)->records.at(position);
-  rows_.push_back(std::make_unique<Row>(Row{position, record.sub_number, record.bytes}));
+  rows_.push_back(std::make_unique<Row>(Row{position, record.sub_number, std::vector<unsigned char>(record.size())}));
+  record.CopyTo(rows_.back()->bytes.data());
   return rows_.back()->bytes.data();
 }
 
@@ -64,7 +65,8 @@ std::vector<unsigned char*> StoreRows::pointers() const {
 
 bool StoreRows::RowChanged(const Row& row) const {
   if (row.position == std::string::npos) return true;
-  return store_->table(table_)->records[row.position].bytes != row.bytes;
+  return !store_->table(table_)->records[row.position].SameBytes(
+      store::StoredRecord(row.bytes.data(), row.bytes.size()));
 }
 
 bool StoreRows::Changed() const {

@@ -124,10 +124,17 @@ class EditorPushEndToEnd : public ::testing::Test {
     EXPECT_TRUE(store) << error;
     return store;
   }
+  // A stored record's bytes, to read through the plug-in's record types.
+  static std::vector<unsigned char> Bytes(const devhost::store::StoredRecord& record) {
+    std::vector<unsigned char> bytes(record.size());
+    record.CopyTo(bytes.data());
+    return bytes;
+  }
   // The stored product of warehouse 1 with that symbol.
   const devhost::store::StoredRecord* Product(const devhost::store::Store& store, const std::string& symbol) const {
     for (const devhost::store::StoredRecord& record : store.table(49)->records) {
-      shoplink::catalog::ProductRecord product(const_cast<unsigned char*>(record.bytes.data()));
+      std::vector<unsigned char> bytes = Bytes(record);
+      shoplink::catalog::ProductRecord product(bytes.data());
       if (record.sub_number == 1 && symbol == product.symbol()) return &record;
     }
     return nullptr;
@@ -181,7 +188,8 @@ TEST_F(EditorPushEndToEnd, ANewProductReachesTheShopAndItsNumberIsStoredBack) {
   std::unique_ptr<devhost::store::Store> store = Store();
   const devhost::store::StoredRecord* saved = Product(*store, "NOWY-1");
   ASSERT_NE(saved, nullptr) << ReadFile(root_ / "store" / "products.txt");
-  shoplink::catalog::ProductRecord saved_product(const_cast<unsigned char*>(saved->bytes.data()));
+  std::vector<unsigned char> saved_bytes = Bytes(*saved);
+  shoplink::catalog::ProductRecord saved_product(saved_bytes.data());
   EXPECT_EQ(std::string(saved_product.index_code()), shop_number);
   char id[16];
   std::snprintf(id, sizeof id, "01%05u", unsigned{saved_product.number()});
@@ -199,7 +207,7 @@ TEST_F(EditorPushEndToEnd, ANewProductReachesTheShopAndItsNumberIsStoredBack) {
   std::string error;
   auto expected = devhost::store::Store::FromTexts({{"products.txt", typed}}, (root_ / "store").string(), &error);
   ASSERT_TRUE(expected) << error;
-  EXPECT_EQ(saved->bytes, expected->table(49)->records.at(0).bytes);
+  EXPECT_EQ(saved_bytes, Bytes(expected->table(49)->records.at(0)));
 
   // Raised again, the editor warns that the product went already; yes
   // stops the push, and the store is as it was.
@@ -216,10 +224,8 @@ TEST_F(EditorPushEndToEnd, ANewProductReachesTheShopAndItsNumberIsStoredBack) {
   EXPECT_EQ(Run({"edit-product", "1", number}, {"yes", "no"}).back(),
             "message-box Weryfikacja zdalna przebiegła poprawnie");
   EXPECT_EQ(Holds()["products"].items.at(0)["shop_number"].number, shop_product["shop_number"].number);
-  EXPECT_EQ(std::string(
-                shoplink::catalog::ProductRecord(const_cast<unsigned char*>(Product(*Store(), "NOWY-1")->bytes.data()))
-                    .index_code()),
-            shop_number);
+  std::vector<unsigned char> again = Bytes(*Product(*Store(), "NOWY-1"));
+  EXPECT_EQ(std::string(shoplink::catalog::ProductRecord(again.data()).index_code()), shop_number);
 }
 
 TEST_F(EditorPushEndToEnd, TheStandardProfilePassesTheEditorsEventsOn) {
@@ -231,10 +237,8 @@ TEST_F(EditorPushEndToEnd, TheStandardProfilePassesTheEditorsEventsOn) {
   EXPECT_TRUE(Holds()["requests"].items.empty());
   std::unique_ptr<devhost::store::Store> store = Store();
   ASSERT_NE(Product(*store, "NOWY-2"), nullptr) << "the editor saves its new product all the same";
-  EXPECT_EQ(
-      std::string(shoplink::catalog::ProductRecord(const_cast<unsigned char*>(Product(*store, "NOWY-2")->bytes.data()))
-                      .index_code()),
-      "");
+  std::vector<unsigned char> bytes = Bytes(*Product(*store, "NOWY-2"));
+  EXPECT_EQ(std::string(shoplink::catalog::ProductRecord(bytes.data()).index_code()), "");
 }
 
 TEST_F(EditorPushEndToEnd, ANewCustomerReachesTheShopWithTheIndividualPrices) {

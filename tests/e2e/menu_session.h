@@ -169,9 +169,11 @@ inline std::vector<std::string> ExpectedProducts(const fs::path& root, const War
   std::vector<std::string> ids;
   if (!store || store->table(49) == nullptr) return ids;
   for (const auto& [warehouse, without_stock] : runs) {
-    for (devhost::store::StoredRecord record : store->table(49)->records) {
+    for (const devhost::store::StoredRecord& record : store->table(49)->records) {
       if (record.sub_number != warehouse) continue;
-      shoplink::catalog::ProductRecord product(record.bytes.data());
+      std::vector<unsigned char> bytes(record.size());
+      record.CopyTo(bytes.data());
+      shoplink::catalog::ProductRecord product(bytes.data());
       if (product.number() == 0 || (product.flags() & shoplink::catalog::kFlagWeb) != 0) continue;
       if (!without_stock && product.stock() <= 0) continue;
       char id[16];

@@ -81,10 +81,8 @@ class OrderImportEndToEnd : public ::testing::Test {
     std::string error;
     std::unique_ptr<devhost::store::Store> store = devhost::store::Store::Load((root_ / "store").string(), &error);
     for (const auto& record : store->table(44)->records) {
-      if (std::string(reinterpret_cast<const char*>(record.bytes.data()) + 2) != order) continue;
-      std::int32_t number;
-      std::memcpy(&number, record.bytes.data() + 1457, sizeof number);
-      return std::to_string(number);
+      if (record.Text(2, record.size()) != order) continue;
+      return std::to_string(record.Get<std::int32_t>(1457));
     }
     return "(none)";
   }
@@ -94,7 +92,7 @@ class OrderImportEndToEnd : public ::testing::Test {
     EXPECT_TRUE(store) << error;
     std::vector<std::string> ids;
     for (const auto& record : store->table(44)->records) {
-      const std::string id(reinterpret_cast<const char*>(record.bytes.data()) + 2);
+      const std::string id = record.Text(2, record.size());
       if (id.rfind("WWW-", 0) == 0) ids.push_back(id);
     }
     return ids;

@@ -94,8 +94,10 @@ class UpdateEndToEnd : public e2e::MenuEndToEnd {
     EXPECT_TRUE(store) << error;
     std::map<std::string, Held> said;
     if (!store) return said;
-    for (devhost::store::StoredRecord record : store->table(49)->records) {
-      const shoplink::catalog::ProductRecord product(record.bytes.data());
+    for (const devhost::store::StoredRecord& record : store->table(49)->records) {
+      std::vector<unsigned char> bytes(record.size());
+      record.CopyTo(bytes.data());
+      const shoplink::catalog::ProductRecord product(bytes.data());
       char id[16];
       std::snprintf(id, sizeof id, "%02d%05u", record.sub_number, unsigned{product.number()});
       if (shop.count(id) == 0) continue;

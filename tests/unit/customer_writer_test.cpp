@@ -63,11 +63,12 @@ TEST_F(Customers, Element) {
 TEST_F(Customers, CleansTheRecordInPlace) {
   frame::SetInstallationProfileForTesting(0);
   UseStore({{"customers.txt", kKowalski}, {"dictionaries.txt", kPayments}});
-  std::vector<unsigned char> record = Records(35)[0].bytes;
+  std::vector<unsigned char> record(Records(35)[0].size());
+  Records(35)[0].CopyTo(record.data());
   ASSERT_EQ(record.size(), 1536u);
   EXPECT_EQ(Written([&](shoplink::host::HostFile* file) { WriteCustomer(record.data(), file); }), kKowalskiElement);
   EXPECT_STREQ(reinterpret_cast<const char*>(record.data() + 19), "Firma  Kowalski ");
-  EXPECT_STREQ(reinterpret_cast<const char*>(Records(35)[0].bytes.data() + 19), "Firma \"Kowalski\"")
+  EXPECT_EQ(Records(35)[0].Text(19, 101), "Firma \"Kowalski\"")
       << "the store's record is not the one handed over";
 }
 

@@ -178,8 +178,8 @@ class OrderStatus : public shoplink::testing::ScratchInstallation {
   }
 
   static std::string Field(int table, std::size_t record, std::size_t offset) {
-    const auto& bytes = devhost::store::ActiveStore()->table(table)->records.at(record).bytes;
-    return HostToUtf8(reinterpret_cast<const char*>(bytes.data() + offset));
+    const auto& stored = devhost::store::ActiveStore()->table(table)->records.at(record);
+    return HostToUtf8(stored.Text(offset, stored.size()));
   }
 
   devhost::HostOptions saved_options_;
@@ -389,9 +389,7 @@ TEST_F(OrderStatus, Profile31CompletesOnlyItemValuesBelowOne) {
   shoplink::frame::SetInstallationProfileForTesting(31);
   Run("check", 1);
   auto value = [](std::size_t item) {
-    std::int32_t v;
-    std::memcpy(&v, devhost::store::ActiveStore()->table(45)->records[item].bytes.data() + 467, sizeof v);
-    return v;
+    return devhost::store::ActiveStore()->table(45)->records[item].Get<std::int32_t>(467);
   };
   EXPECT_EQ(value(1), 250);
   EXPECT_EQ(value(3), 7) << "a value already set stays";

@@ -29,6 +29,13 @@ T At(const unsigned char* bytes, std::size_t offset) {
   return value;
 }
 
+// The record's bytes, as the host's buffer would hold them.
+std::vector<unsigned char> Whole(const devhost::store::StoredRecord& record) {
+  std::vector<unsigned char> bytes(record.size());
+  record.CopyTo(bytes.data());
+  return bytes;
+}
+
 // The worked example of docs/store.md, and two more documents out of order.
 constexpr const char* kDocuments = R"(
 [document]
@@ -66,8 +73,9 @@ std::shared_ptr<Store> Load() {
 TEST(SalesStore, TheWorkedExamplePacksAtThePlugInsOffsets) {
   auto store = Load();
   ASSERT_TRUE(store);
-  const unsigned char* header = store->table(44)->records[0].bytes.data();
-  ASSERT_EQ(store->table(44)->records[0].bytes.size(), wf::kSalesRecordSize);
+  const std::vector<unsigned char> header_bytes = Whole(store->table(44)->records[0]);
+  const unsigned char* header = header_bytes.data();
+  ASSERT_EQ(header_bytes.size(), wf::kSalesRecordSize);
   EXPECT_STREQ(reinterpret_cast<const char*>(header + offsetof(wf::SalesTableLayout, order_id)), "1025");
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(header + offsetof(wf::SalesTableLayout, remarks)), 8),
             "Prosz\x91 o");
@@ -76,8 +84,9 @@ TEST(SalesStore, TheWorkedExamplePacksAtThePlugInsOffsets) {
   EXPECT_EQ(At<std::int32_t>(header, offsetof(wf::SalesTableLayout, customer_number)), 1005);
   EXPECT_EQ(At<std::int32_t>(header, 1457), 2);
 
-  const unsigned char* item = store->table(45)->records[0].bytes.data();
-  ASSERT_EQ(store->table(45)->records[0].bytes.size(), wf::kSalesDocRecordSize);
+  const std::vector<unsigned char> item_bytes = Whole(store->table(45)->records[0]);
+  const unsigned char* item = item_bytes.data();
+  ASSERT_EQ(item_bytes.size(), wf::kSalesDocRecordSize);
   EXPECT_STREQ(reinterpret_cast<const char*>(item + offsetof(wf::SalesDocTableLayout, symbol)), "KAW-003");
   EXPECT_EQ(At<std::int16_t>(item, offsetof(wf::SalesDocTableLayout, warehouse)), 1);
   EXPECT_EQ(At<std::uint16_t>(item, offsetof(wf::SalesDocTableLayout, product_number)), 43);
@@ -191,9 +200,9 @@ TEST(StoreRows, OnlyChangedAndAddedRowsAreSavedBack) {
   std::shared_ptr<Store> again = Store::Load(folder.string(), &error);
   ASSERT_TRUE(again) << error;
   ASSERT_EQ(again->table(44)->records.size(), 4u);
-  EXPECT_STREQ(reinterpret_cast<const char*>(again->table(44)->records[0].bytes.data() + 2), "Anulowane");
-  EXPECT_STREQ(reinterpret_cast<const char*>(again->table(44)->records[1].bytes.data() + 2), "1030");
-  EXPECT_STREQ(reinterpret_cast<const char*>(again->table(44)->records[3].bytes.data() + 2), "NEW");
+  EXPECT_EQ(again->table(44)->records[0].Text(2, 17), "Anulowane");
+  EXPECT_EQ(again->table(44)->records[1].Text(2, 17), "1030");
+  EXPECT_EQ(again->table(44)->records[3].Text(2, 17), "NEW");
   std::filesystem::remove_all(folder);
 }
 

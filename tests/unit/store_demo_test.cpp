@@ -17,13 +17,6 @@ namespace {
 
 using devhost::store::Store;
 
-template <typename T>
-T At(const std::vector<unsigned char>& bytes, std::size_t offset) {
-  T value;
-  std::memcpy(&value, bytes.data() + offset, sizeof value);
-  return value;
-}
-
 class StoreDemo : public shoplink::testing::ScratchInstallation {};
 
 std::unique_ptr<Store> LoadHere() {
@@ -56,8 +49,8 @@ TEST_F(StoreDemo, TheDemoStoreLoadsAndHoldsWhatItPromises) {
 
   int without_stock = 0, hidden = 0;
   for (const auto& record : store->table(49)->records) {
-    without_stock += At<std::int32_t>(record.bytes, 175) <= 0;
-    hidden += (At<std::uint32_t>(record.bytes, 562) & 0x40) != 0;
+    without_stock += record.Get<std::int32_t>(175) <= 0;
+    hidden += (record.Get<std::uint32_t>(562) & 0x40) != 0;
   }
   EXPECT_GE(without_stock, 3);
   EXPECT_EQ(hidden, 1);
@@ -65,9 +58,9 @@ TEST_F(StoreDemo, TheDemoStoreLoadsAndHoldsWhatItPromises) {
   // Photos named by additional fields are on disk, but for the one that
   // shows a missing file.
   for (const auto& record : store->table(227)->records) {
-    std::int16_t type = At<std::int16_t>(record.bytes, 6);
+    std::int16_t type = record.Get<std::int16_t>(6);
     if (type != 3 && type != 4) continue;
-    std::string path = reinterpret_cast<const char*>(record.bytes.data() + 103);
+    std::string path = record.Text(103, record.size());
     EXPECT_EQ(Exists(path), path != "obrazki/brak-pliku.jpg") << path;
   }
   EXPECT_TRUE(Exists("obrazki/ZES_1.jpg"));
@@ -77,8 +70,8 @@ TEST_F(StoreDemo, TheDemoStoreLoadsAndHoldsWhatItPromises) {
 
   // The address whose street starts at column 25.
   for (const auto& record : store->table(35)->records) {
-    if (At<std::int32_t>(record.bytes, 1532) != 1003) continue;
-    std::string address = reinterpret_cast<const char*>(record.bytes.data() + 120);
+    if (record.Get<std::int32_t>(1532) != 1003) continue;
+    std::string address = record.Text(120, record.size());
     EXPECT_EQ(address.substr(25), "D\x92ugi Targ 5");
   }
   std::int16_t category = 11, group = 40, payment = 2;
@@ -101,7 +94,7 @@ TEST_F(StoreDemo, EveryTableOfTheDemoWritesBackToTheSameRecords) {
     const devhost::store::Table* saved = again->table(layout.number);
     ASSERT_EQ(saved->records.size(), table->records.size()) << layout.file;
     for (std::size_t i = 0; i < table->records.size(); ++i) {
-      EXPECT_EQ(saved->records[i].bytes, table->records[i].bytes) << layout.file << " record " << i;
+      EXPECT_TRUE(saved->records[i].SameBytes(table->records[i])) << layout.file << " record " << i;
       EXPECT_EQ(saved->records[i].sub_number, table->records[i].sub_number) << layout.file << " record " << i;
     }
   }
@@ -112,7 +105,8 @@ TEST_F(StoreDemo, SavingARecordWritesItsTableBack) {
   ASSERT_TRUE(devhost::CreateDemoInstallation(folder_.string(), &error)) << error;
   auto store = LoadHere();
   ASSERT_TRUE(store);
-  std::vector<unsigned char> edited = store->table(49)->records[0].bytes;
+  std::vector<unsigned char> edited(1024);
+  store->table(49)->records[0].CopyTo(edited.data());
   std::int32_t stock = 99500;
   std::memcpy(edited.data() + 175, &stock, sizeof stock);
   ASSERT_TRUE(store->SaveRecord(49, 0, edited.data(), 0, &error)) << error;
@@ -122,10 +116,10 @@ TEST_F(StoreDemo, SavingARecordWritesItsTableBack) {
 
   auto again = LoadHere();
   ASSERT_TRUE(again);
-  EXPECT_EQ(At<std::int32_t>(again->table(49)->records[0].bytes, 175), 99500);
+  EXPECT_EQ(again->table(49)->records[0].Get<std::int32_t>(175), 99500);
   EXPECT_NE(ReadFile("store/products.txt").find("stock = 99.5\n"), std::string::npos);
   const auto& last = again->table(49)->records.back();
-  EXPECT_STREQ(reinterpret_cast<const char*>(last.bytes.data() + 123), "NOWY");
+  EXPECT_EQ(last.Text(123, 17), "NOWY");
   EXPECT_EQ(last.sub_number, 3);
   EXPECT_FALSE(store->SaveRecord(49, store->table(49)->records.size() + 1, added.data(), 0, &error));
 }
@@ -144,7 +138,7 @@ TEST_F(StoreDemo, AGeneratedCatalogueHasEveryProductOnceInItsWarehouse) {
   EXPECT_EQ(Yield(*store, 4, 0), 834u);
   std::set<std::string> symbols;
   for (const auto& record : store->table(49)->records) {
-    symbols.insert(reinterpret_cast<const char*>(record.bytes.data() + 123));
+    symbols.insert(record.Text(123, 17));
   }
   EXPECT_EQ(symbols.size(), 2500u);
   EXPECT_EQ(store->table(227)->records.size(), 250u);

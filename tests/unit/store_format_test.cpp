@@ -13,21 +13,17 @@
 namespace {
 
 using devhost::store::Store;
+using devhost::store::StoredRecord;
 
 std::unique_ptr<Store> Load(const std::string& file, const std::string& text, std::string* error) {
   return Store::FromTexts({{file, text}}, "store", error);
 }
 
-template <typename T>
-T At(const std::vector<unsigned char>& bytes, std::size_t offset) {
-  T value;
-  std::memcpy(&value, bytes.data() + offset, sizeof value);
-  return value;
-}
-
-std::string TextAt(const std::vector<unsigned char>& bytes, std::size_t offset, std::size_t width) {
-  const char* text = reinterpret_cast<const char*>(bytes.data() + offset);
-  return std::string(text, strnlen(text, width));
+// `count` bytes of the record from `offset`.
+std::string BytesAt(const StoredRecord& record, std::size_t offset, std::size_t count) {
+  std::string bytes(count, '\0');
+  record.Read(offset, bytes.data(), count);
+  return bytes;
 }
 
 constexpr const char* kProduct = R"(# a product
@@ -60,32 +56,32 @@ TEST(StorePacking, ProductFieldsLandAtTheirOffsets) {
   ASSERT_TRUE(store) << error;
   const auto& records = store->table(49)->records;
   ASSERT_EQ(records.size(), 1u);
-  const std::vector<unsigned char>& r = records[0].bytes;
+  const StoredRecord& r = records[0];
   ASSERT_EQ(r.size(), 1024u);
   EXPECT_EQ(records[0].sub_number, 1);
   // The Polish letter is the host code page's byte (Mazovia 0x92 for ł).
-  EXPECT_EQ(TextAt(r, 2, 121),
+  EXPECT_EQ(r.Text(2, 121),
             "Kawa ziarnista \x92"
             "agodna");
-  EXPECT_EQ(TextAt(r, 123, 17), "KAW-001");
-  EXPECT_EQ(TextAt(r, 157, 18), "kg");
-  EXPECT_EQ(At<std::int32_t>(r, 175), 12500);
-  EXPECT_EQ(At<std::int32_t>(r, 449), -250);
-  EXPECT_EQ(At<std::int32_t>(r, 227), 23);
-  EXPECT_EQ(At<double>(r, 231), 480000.0);
-  EXPECT_EQ(At<double>(r, 247), 699900.0);
-  EXPECT_EQ(At<double>(r, 247 + 8 * 9), 1.0);
-  EXPECT_EQ(At<double>(r, 327 + 8 * 4), 860900.0);
-  EXPECT_EQ(At<std::int16_t>(r, 524), 7);
-  EXPECT_EQ(At<std::int16_t>(r, 526), -3);
+  EXPECT_EQ(r.Text(123, 17), "KAW-001");
+  EXPECT_EQ(r.Text(157, 18), "kg");
+  EXPECT_EQ(r.Get<std::int32_t>(175), 12500);
+  EXPECT_EQ(r.Get<std::int32_t>(449), -250);
+  EXPECT_EQ(r.Get<std::int32_t>(227), 23);
+  EXPECT_EQ(r.Get<double>(231), 480000.0);
+  EXPECT_EQ(r.Get<double>(247), 699900.0);
+  EXPECT_EQ(r.Get<double>(247 + 8 * 9), 1.0);
+  EXPECT_EQ(r.Get<double>(327 + 8 * 4), 860900.0);
+  EXPECT_EQ(r.Get<std::int16_t>(524), 7);
+  EXPECT_EQ(r.Get<std::int16_t>(526), -3);
   // Four bytes used in full: no terminator.
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.data() + 554), 4), "litr");
-  EXPECT_EQ(At<std::int32_t>(r, 558), 5000);
-  EXPECT_EQ(At<std::uint32_t>(r, 562), 0x40u | 0x1000000u | 0x2u);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.data() + 1013), 9), std::string("20240305\0", 9));
-  EXPECT_EQ(At<std::int32_t>(r, 1009), 6000);
-  EXPECT_EQ(At<std::uint16_t>(r, 1022), 42);
-  EXPECT_EQ(TextAt(r, 606, 103), "  opis z odst\x91pem i \"cudzys\x92owem\"\t");
+  EXPECT_EQ(BytesAt(r, 554, 4), "litr");
+  EXPECT_EQ(r.Get<std::int32_t>(558), 5000);
+  EXPECT_EQ(r.Get<std::uint32_t>(562), 0x40u | 0x1000000u | 0x2u);
+  EXPECT_EQ(BytesAt(r, 1013, 9), std::string("20240305\0", 9));
+  EXPECT_EQ(r.Get<std::int32_t>(1009), 6000);
+  EXPECT_EQ(r.Get<std::uint16_t>(1022), 42);
+  EXPECT_EQ(r.Text(606, 103), "  opis z odst\x91pem i \"cudzys\x92owem\"\t");
 }
 
 TEST(StorePacking, RecordsWriteBackToTheSameBytes) {
@@ -95,7 +91,7 @@ TEST(StorePacking, RecordsWriteBackToTheSameBytes) {
   std::string saved = devhost::store::FormatTable(*store->table(49));
   auto again = Load("products.txt", saved, &error);
   ASSERT_TRUE(again) << error << "\n" << saved;
-  EXPECT_EQ(again->table(49)->records[0].bytes, store->table(49)->records[0].bytes);
+  EXPECT_TRUE(again->table(49)->records[0].SameBytes(store->table(49)->records[0]));
   EXPECT_EQ(again->table(49)->records[0].sub_number, 1);
   EXPECT_NE(saved.find("stock = 12.5\n"), std::string::npos) << saved;
   EXPECT_NE(saved.find("net_price.1 = 69.99\n"), std::string::npos) << saved;
@@ -187,7 +183,7 @@ TEST(StorePacking, ARecordAfterAGoodOneIsJudgedOnItsOwn) {
   const std::pair<int, const char*> expected[] = {{1, "A"}, {2, "B"}, {3, "C"}};
   for (std::size_t i = 0; i < records.size(); ++i) {
     EXPECT_EQ(records[i].sub_number, expected[i].first) << i;
-    EXPECT_EQ(TextAt(records[i].bytes, 123, 17), expected[i].second) << i;
+    EXPECT_EQ(records[i].Text(123, 17), expected[i].second) << i;
   }
 }
 
@@ -198,7 +194,7 @@ TEST(StorePacking, QuotedValuesCarryControlBytesAndReadBackUnchanged) {
   std::string error;
   auto store = Load("products.txt", "[product]\n" + line, &error);
   ASSERT_TRUE(store) << error << line;
-  EXPECT_EQ(TextAt(store->table(49)->records[0].bytes, 2, 121), hostile);
+  EXPECT_EQ(store->table(49)->records[0].Text(2, 121), hostile);
   EXPECT_EQ(line, "name = \"a\\\"b<c>&d]]>e\\x01\\x1F\\t\\n'\\\\\"\n");
 }
 
@@ -212,10 +208,10 @@ TEST(StorePacking, ProductsWithoutNumberTakeTheNextFreeNumberOfTheirWarehouse) {
                     &error);
   ASSERT_TRUE(store) << error;
   const auto& records = store->table(49)->records;
-  EXPECT_EQ(At<std::uint16_t>(records[0].bytes, 1022), 7);
-  EXPECT_EQ(At<std::uint16_t>(records[1].bytes, 1022), 8);
-  EXPECT_EQ(At<std::uint16_t>(records[2].bytes, 1022), 1);
-  EXPECT_EQ(At<std::uint16_t>(records[3].bytes, 1022), 0) << "an explicit 0 stays an empty record";
+  EXPECT_EQ(records[0].Get<std::uint16_t>(1022), 7);
+  EXPECT_EQ(records[1].Get<std::uint16_t>(1022), 8);
+  EXPECT_EQ(records[2].Get<std::uint16_t>(1022), 1);
+  EXPECT_EQ(records[3].Get<std::uint16_t>(1022), 0) << "an explicit 0 stays an empty record";
 }
 
 // Additional fields keep their value as their data type says.
@@ -244,13 +240,13 @@ TEST(StorePacking, AdditionalFieldValuesByDataType) {
     std::string error;
     auto store = Load("extra_fields.txt", text, &error);
     ASSERT_TRUE(store) << c.type << ": " << error;
-    const auto& r = store->table(227)->records[0].bytes;
+    const StoredRecord& r = store->table(227)->records[0];
     ASSERT_EQ(r.size(), 2048u);
-    EXPECT_EQ(At<std::int16_t>(r, 49), 433) << "a product's field unless said otherwise";
+    EXPECT_EQ(r.Get<std::int16_t>(49), 433) << "a product's field unless said otherwise";
     if (std::string(c.type) == "kwota") {
-      EXPECT_EQ(At<double>(r, 103), 12345.0);
+      EXPECT_EQ(r.Get<double>(103), 12345.0);
     } else {
-      EXPECT_EQ(std::vector<unsigned char>(r.begin() + 103, r.begin() + 103 + c.expected.size()), c.expected)
+      EXPECT_EQ(BytesAt(r, 103, c.expected.size()), std::string(c.expected.begin(), c.expected.end()))
           << c.type << " " << c.value;
     }
     // And back to the same text.
@@ -268,20 +264,20 @@ TEST(StorePacking, CustomersAndCategories) {
                                  {"categories.txt", "[category]\nname = Kawa\ncode = 5.3\nid = 12\n"}},
                                 "store", &error);
   ASSERT_TRUE(store) << error;
-  const auto& c = store->table(35)->records[0].bytes;
+  const StoredRecord& c = store->table(35)->records[0];
   ASSERT_EQ(c.size(), 1536u);
-  EXPECT_EQ(At<std::int16_t>(c, 0), 1) << "a buyer unless said otherwise";
-  EXPECT_EQ(At<std::int16_t>(store->table(35)->records[1].bytes, 0), 2);
-  EXPECT_EQ(At<std::int32_t>(c, 1532), 70000);
-  EXPECT_EQ(At<std::int32_t>(c, 225), 12500);
-  EXPECT_EQ(At<double>(c, 367), 15000000.0);
-  EXPECT_EQ(At<std::int32_t>(c, 631), 2600);
-  EXPECT_EQ(At<std::int16_t>(c, 655), 3);
-  const auto& k = store->table(96)->records[0].bytes;
-  EXPECT_EQ(At<std::int16_t>(k, 121), 5);
-  EXPECT_EQ(At<std::int16_t>(k, 123), 3);
-  EXPECT_EQ(At<std::int16_t>(k, 125), 0);
-  EXPECT_EQ(At<std::int16_t>(k, 131), 12);
+  EXPECT_EQ(c.Get<std::int16_t>(0), 1) << "a buyer unless said otherwise";
+  EXPECT_EQ(store->table(35)->records[1].Get<std::int16_t>(0), 2);
+  EXPECT_EQ(c.Get<std::int32_t>(1532), 70000);
+  EXPECT_EQ(c.Get<std::int32_t>(225), 12500);
+  EXPECT_EQ(c.Get<double>(367), 15000000.0);
+  EXPECT_EQ(c.Get<std::int32_t>(631), 2600);
+  EXPECT_EQ(c.Get<std::int16_t>(655), 3);
+  const StoredRecord& k = store->table(96)->records[0];
+  EXPECT_EQ(k.Get<std::int16_t>(121), 5);
+  EXPECT_EQ(k.Get<std::int16_t>(123), 3);
+  EXPECT_EQ(k.Get<std::int16_t>(125), 0);
+  EXPECT_EQ(k.Get<std::int16_t>(131), 12);
 }
 
 TEST(StoreDictionaries, NumberAndTextKeysAndTheDerivedDictionaries) {

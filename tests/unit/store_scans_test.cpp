@@ -307,7 +307,10 @@ TEST_F(StoreScans, ExtraFieldsByName) {
   // A field the host adds later is found as well (the look-up is not stale).
   devhost::store::Table* fields = devhost::store::ActiveStore()->table(227);
   devhost::store::StoredRecord added = fields->records[0];
-  added.bytes[0] = 8;  // owner number 8
+  std::vector<unsigned char> bytes(added.size());
+  added.CopyTo(bytes.data());
+  bytes[0] = 8;  // owner number 8
+  added.Assign(bytes.data(), bytes.size());
   fields->records.push_back(added);
   EXPECT_EQ(host::GetExtraField(0, 8, 1, 433, "foto", record, 0), 4);
   EXPECT_EQ(host::GetExtraField(0, 7, 1, 433, "foto", record, 0), 0) << "the first of a name wins";

@@ -119,7 +119,7 @@ TEST_F(UniversalImport, ProductsAreFoundBySymbolAndAnUnknownOneBecomesAFreeTextI
   const auto& items = store_->table(45)->records;
   ASSERT_EQ(items.size(), 2u);
   EXPECT_NE(ItemsFile().find("warehouse = 1\nproduct_number = 7"), std::string::npos) << ItemsFile();
-  EXPECT_EQ(items[1].bytes[511] | (items[1].bytes[512] << 8), 0) << "free text: no product";
+  EXPECT_EQ(items[1].Get<std::uint16_t>(511), 0) << "free text: no product";
   EXPECT_NE(summary.find("order C-1: product ZES-X (Zestaw) is not in the store: a free-text item"), std::string::npos)
       << summary;
 }
@@ -146,11 +146,11 @@ TEST_F(UniversalImport, PolishLettersArriveInTheHostCodePageAndOtherCharactersRe
                  "    <pozycja nazwa=\"Śliwka ąęś\" ilosc=\"1\" cena=\"1\"/>\n    <uwagi>Zażółć gęślą jaźń</uwagi>\n") +
            Order("E-2", kKnownCustomer + "    <pozycja nazwa=\"Kawa za 5 €\" ilosc=\"1\" cena=\"1\"/>\n")));
   ASSERT_EQ(Documents(), 1u);
-  const auto& header = store_->table(44)->records[0].bytes;
-  const std::string remarks(reinterpret_cast<const char*>(header.data()) + 436);
+  const auto& header = store_->table(44)->records[0];
+  const std::string remarks = header.Text(436, header.size());
   EXPECT_EQ(remarks, "Za\xA7\xA2\x92\x8D g\x91\x9El\x86 ja\xA6\xA4");
-  const auto& customer = store_->table(35)->records[1].bytes;
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(customer.data()) + 19), "\xA1\xA2\x92\x8D G\x91\x9El\x86");
+  const auto& customer = store_->table(35)->records[1];
+  EXPECT_EQ(customer.Text(19, customer.size()), "\xA1\xA2\x92\x8D G\x91\x9El\x86");
   EXPECT_NE(summary.find("order E-2 refused"), std::string::npos) << summary;
   EXPECT_NE(summary.find("\"name\""), std::string::npos) << "the field is named: " << summary;
 }

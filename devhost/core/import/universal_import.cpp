@@ -37,21 +37,6 @@ constexpr std::size_t kCustomerNumberOffset = 1532;
 constexpr std::size_t kProductSymbolOffset = 123, kProductSymbolWidth = 17;
 constexpr std::size_t kProductNumberOffset = 1022;
 
-std::string TextField(const StoredRecord& record, std::size_t offset, std::size_t width) {
-  const char* begin = reinterpret_cast<const char*>(record.bytes.data()) + offset;
-  return std::string(begin, strnlen(begin, width));
-}
-
-long Int32Field(const StoredRecord& record, std::size_t offset) {
-  std::int32_t value;
-  std::memcpy(&value, record.bytes.data() + offset, sizeof value);
-  return value;
-}
-
-unsigned Uint16Field(const StoredRecord& record, std::size_t offset) {
-  return record.bytes[offset] | (record.bytes[offset + 1] << 8);
-}
-
 std::string Today() {
   const std::string& fixed = Options().today;
   if (fixed.size() == 8) return fixed.substr(0, 4) + "-" + fixed.substr(4, 2) + "-" + fixed.substr(6, 2);
@@ -67,7 +52,7 @@ void Add(Block& block, const char* key, const std::string& value) {
 
 long NextNumber(const Table& table, std::size_t offset) {
   long highest = 0;
-  for (const StoredRecord& record : table.records) highest = std::max(highest, Int32Field(record, offset));
+  for (const StoredRecord& record : table.records) highest = std::max<long>(highest, record.Get<std::int32_t>(offset));
   return highest + 1;
 }
 
@@ -101,10 +86,10 @@ class OrderImporter {
   void Import(const Order& order, const std::string& file) {
     const std::string host_id = Utf8ToHost(order.id);
     for (const StoredRecord& record : documents_->records) {
-      if (TextField(record, kOrderIdOffset, kOrderIdWidth) == host_id) {
+      if (record.Text(kOrderIdOffset, kOrderIdWidth) == host_id) {
         ++summary_.known;
         Line("order " + order.id + " is already in the store as document " +
-             std::to_string(Int32Field(record, kDocumentNumberOffset)) + ": not imported again");
+             std::to_string(record.Get<std::int32_t>(kDocumentNumberOffset)) + ": not imported again");
         return;
       }
     }
@@ -136,7 +121,11 @@ class OrderImporter {
  private:
   bool PackBlock(const Table& table, const Block& block, const std::string& file, StoredRecord* record,
                  std::string* error) {
-    if (!store::PackRecord(*table.layout, block, file, record, error)) return false;
+    std::vector<unsigned char> bytes(table.layout->record_size);
+    std::int16_t sub_number = 0;
+    if (!store::PackRecord(*table.layout, block, file, bytes.data(), &sub_number, error)) return false;
+    record->Assign(bytes.data(), bytes.size());
+    record->sub_number = sub_number;
     record->line = 0;
     return true;
   }
@@ -146,14 +135,14 @@ class OrderImporter {
     const OrderCustomer& c = order.customer;
     auto match = [&](const StoredRecord& record) {
       if (!c.symbol.empty())
-        return TextField(record, kCustomerSymbolOffset, kCustomerSymbolWidth) == Utf8ToHost(c.symbol);
-      if (!c.nip.empty()) return TextField(record, kCustomerNipOffset, kCustomerNipWidth) == Utf8ToHost(c.nip);
-      if (!c.email.empty()) return TextField(record, kCustomerEmailOffset, kCustomerEmailWidth) == Utf8ToHost(c.email);
-      return TextField(record, kCustomerNameOffset, kCustomerNameWidth) == Utf8ToHost(c.name);
+        return record.Text(kCustomerSymbolOffset, kCustomerSymbolWidth) == Utf8ToHost(c.symbol);
+      if (!c.nip.empty()) return record.Text(kCustomerNipOffset, kCustomerNipWidth) == Utf8ToHost(c.nip);
+      if (!c.email.empty()) return record.Text(kCustomerEmailOffset, kCustomerEmailWidth) == Utf8ToHost(c.email);
+      return record.Text(kCustomerNameOffset, kCustomerNameWidth) == Utf8ToHost(c.name);
     };
     for (const StoredRecord& record : customers_->records) {
       if (match(record)) {
-        *number = Int32Field(record, kCustomerNumberOffset);
+        *number = record.Get<std::int32_t>(kCustomerNumberOffset);
         return true;
       }
     }
@@ -177,7 +166,7 @@ class OrderImporter {
   const StoredRecord* Product(const std::string& symbol) const {
     const std::string host_symbol = Utf8ToHost(symbol);
     for (const StoredRecord& record : products_->records) {
-      if (TextField(record, kProductSymbolOffset, kProductSymbolWidth) == host_symbol) return &record;
+      if (record.Text(kProductSymbolOffset, kProductSymbolWidth) == host_symbol) return &record;
     }
     return nullptr;
   }
@@ -206,7 +195,7 @@ class OrderImporter {
       if (product != nullptr) {
         Add(block, "symbol", item.symbol);
         Add(block, "warehouse", std::to_string(product->sub_number));
-        Add(block, "product_number", std::to_string(Uint16Field(*product, kProductNumberOffset)));
+        Add(block, "product_number", std::to_string(product->Get<std::uint16_t>(kProductNumberOffset)));
       } else {
         // A free-text item keeps the shop's symbol for the person who reads it.
         Add(block, "symbol", item.symbol);

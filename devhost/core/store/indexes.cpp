@@ -11,17 +11,6 @@ namespace {
 
 constexpr unsigned char kKeyMark = 'K';
 
-template <typename T>
-T Read(const StoredRecord& record, std::size_t offset) {
-  T value;
-  std::memcpy(&value, record.bytes.data() + offset, sizeof value);
-  return value;
-}
-
-std::string_view TextAt(const StoredRecord& record, std::size_t offset, std::size_t width) {
-  const char* text = reinterpret_cast<const char*>(record.bytes.data() + offset);
-  return std::string_view(text, strnlen(text, width));
-}
 
 // Host text compared byte by byte, as unsigned bytes.
 int CompareText(std::string_view a, std::string_view b) {
@@ -55,7 +44,7 @@ constexpr IndexDefinition kIndexes[] = {
 };
 
 auto ProductKey(const StoredRecord& r) {
-  return std::make_tuple(r.sub_number, Read<std::uint16_t>(r, offsets::kProductNumber));
+  return std::make_tuple(r.sub_number, r.Get<std::uint16_t>(offsets::kProductNumber));
 }
 
 }  // namespace
@@ -124,27 +113,30 @@ bool SelectRecords(const Store& store, int index, const IndexKey& key, std::vect
     }
     case 19:
       less = [](const StoredRecord& a, const StoredRecord& b) {
-        return CompareCategoryRecords(a.bytes.data(), b.bytes.data()) < 0;
+        unsigned char bytes_a[kCategoryRecordSize], bytes_b[kCategoryRecordSize];
+        a.CopyTo(bytes_a);
+        b.CopyTo(bytes_b);
+        return CompareCategoryRecords(bytes_a, bytes_b) < 0;
       };
       break;
     case 154:
       less = [](const StoredRecord& a, const StoredRecord& b) {
-        return std::make_tuple(Read<std::int16_t>(a, offsets::kUnitProductWarehouse),
-                               Read<std::uint16_t>(a, offsets::kUnitProductNumber)) <
-               std::make_tuple(Read<std::int16_t>(b, offsets::kUnitProductWarehouse),
-                               Read<std::uint16_t>(b, offsets::kUnitProductNumber));
+        return std::make_tuple(a.Get<std::int16_t>(offsets::kUnitProductWarehouse),
+                               a.Get<std::uint16_t>(offsets::kUnitProductNumber)) <
+               std::make_tuple(b.Get<std::int16_t>(offsets::kUnitProductWarehouse),
+                               b.Get<std::uint16_t>(offsets::kUnitProductNumber));
       };
       break;
     case 845:
       less = [](const StoredRecord& a, const StoredRecord& b) {
-        return Read<std::uint8_t>(a, offsets::kSizeFeatureId) < Read<std::uint8_t>(b, offsets::kSizeFeatureId);
+        return a.Get<std::uint8_t>(offsets::kSizeFeatureId) < b.Get<std::uint8_t>(offsets::kSizeFeatureId);
       };
       break;
     case 869:
       less = [](const StoredRecord& a, const StoredRecord& b) {
         auto key_of = [](const StoredRecord& r) {
-          return std::make_tuple(Read<std::int16_t>(r, 0), Read<std::uint16_t>(r, 2), Read<std::int16_t>(r, 4),
-                                 Read<std::uint16_t>(r, 6));
+          return std::make_tuple(r.Get<std::int16_t>(0), r.Get<std::uint16_t>(2), r.Get<std::int16_t>(4),
+                                 r.Get<std::uint16_t>(6));
         };
         return key_of(a) < key_of(b);
       };
@@ -152,37 +144,37 @@ bool SelectRecords(const Store& store, int index, const IndexKey& key, std::vect
     case 829:
       less = [](const StoredRecord& a, const StoredRecord& b) {
         auto key_of = [](const StoredRecord& r) {
-          return std::make_tuple(Read<std::int16_t>(r, offsets::kPromotionWarehouse),
-                                 Read<std::uint16_t>(r, offsets::kPromotionProductNumber));
+          return std::make_tuple(r.Get<std::int16_t>(offsets::kPromotionWarehouse),
+                                 r.Get<std::uint16_t>(offsets::kPromotionProductNumber));
         };
         if (key_of(a) != key_of(b)) return key_of(a) < key_of(b);
-        return CompareText(TextAt(a, offsets::kPromotionFirstDay, 9), TextAt(b, offsets::kPromotionFirstDay, 9)) < 0;
+        return CompareText(a.Text(offsets::kPromotionFirstDay, 9), b.Text(offsets::kPromotionFirstDay, 9)) < 0;
       };
       break;
     case 198:
       filter = [](const StoredRecord& r) {
-        return (Read<std::int16_t>(r, offsets::kCustomerKind) & kCustomerBuyer) != 0;
+        return (r.Get<std::int16_t>(offsets::kCustomerKind) & kCustomerBuyer) != 0;
       };
       less = [](const StoredRecord& a, const StoredRecord& b) {
-        int order = CompareText(TextAt(a, offsets::kCustomerSymbol, 17), TextAt(b, offsets::kCustomerSymbol, 17));
+        int order = CompareText(a.Text(offsets::kCustomerSymbol, 17), b.Text(offsets::kCustomerSymbol, 17));
         if (order != 0) return order < 0;
-        return Read<std::int32_t>(a, offsets::kCustomerNumber) < Read<std::int32_t>(b, offsets::kCustomerNumber);
+        return a.Get<std::int32_t>(offsets::kCustomerNumber) < b.Get<std::int32_t>(offsets::kCustomerNumber);
       };
       break;
     case 6:
       filter = [](const StoredRecord& r) {
-        return (Read<std::int16_t>(r, offsets::kCustomerKind) & kCustomerSupplier) != 0;
+        return (r.Get<std::int16_t>(offsets::kCustomerKind) & kCustomerSupplier) != 0;
       };
       less = [](const StoredRecord& a, const StoredRecord& b) {
-        return Read<std::int32_t>(a, offsets::kCustomerNumber) < Read<std::int32_t>(b, offsets::kCustomerNumber);
+        return a.Get<std::int32_t>(offsets::kCustomerNumber) < b.Get<std::int32_t>(offsets::kCustomerNumber);
       };
       break;
     case 821:
       less = [](const StoredRecord& a, const StoredRecord& b) {
         auto key_of = [](const StoredRecord& r) {
-          return std::make_tuple(Read<std::int32_t>(r, offsets::kIndividualCustomer),
-                                 Read<std::int16_t>(r, offsets::kIndividualWarehouse),
-                                 Read<std::uint16_t>(r, offsets::kIndividualProductNumber));
+          return std::make_tuple(r.Get<std::int32_t>(offsets::kIndividualCustomer),
+                                 r.Get<std::int16_t>(offsets::kIndividualWarehouse),
+                                 r.Get<std::uint16_t>(offsets::kIndividualProductNumber));
         };
         return key_of(a) < key_of(b);
       };
@@ -190,17 +182,17 @@ bool SelectRecords(const Store& store, int index, const IndexKey& key, std::vect
     case 801:
       // Every document: the plug-in itself looks at the pending-status flag.
       less = [](const StoredRecord& a, const StoredRecord& b) {
-        return Read<std::int32_t>(a, offsets::kSalesNumber) < Read<std::int32_t>(b, offsets::kSalesNumber);
+        return a.Get<std::int32_t>(offsets::kSalesNumber) < b.Get<std::int32_t>(offsets::kSalesNumber);
       };
       break;
     case kProductFieldOwner:
     case kCustomerFieldOwner:
-      filter = [index](const StoredRecord& r) { return Read<std::int16_t>(r, offsets::kExtraOwnerTable) == index; };
+      filter = [index](const StoredRecord& r) { return r.Get<std::int16_t>(offsets::kExtraOwnerTable) == index; };
       less = [](const StoredRecord& a, const StoredRecord& b) {
-        return std::make_tuple(Read<std::int16_t>(a, offsets::kExtraOwnerSub),
-                               Read<std::int32_t>(a, offsets::kExtraOwnerNumber)) <
-               std::make_tuple(Read<std::int16_t>(b, offsets::kExtraOwnerSub),
-                               Read<std::int32_t>(b, offsets::kExtraOwnerNumber));
+        return std::make_tuple(a.Get<std::int16_t>(offsets::kExtraOwnerSub),
+                               a.Get<std::int32_t>(offsets::kExtraOwnerNumber)) <
+               std::make_tuple(b.Get<std::int16_t>(offsets::kExtraOwnerSub),
+                               b.Get<std::int32_t>(offsets::kExtraOwnerNumber));
       };
       break;
     default:

@@ -83,15 +83,8 @@ bool ParseNumber(const std::string& text, long long minimum, long long maximum, 
 }
 
 template <typename T>
-T ReadAt(const std::vector<unsigned char>& bytes, std::size_t offset) {
-  T value;
-  std::memcpy(&value, bytes.data() + offset, sizeof value);
-  return value;
-}
-
-template <typename T>
-void WriteAt(std::vector<unsigned char>& bytes, std::size_t offset, T value) {
-  std::memcpy(bytes.data() + offset, &value, sizeof value);
+void WriteAt(unsigned char* bytes, std::size_t offset, T value) {
+  std::memcpy(bytes + offset, &value, sizeof value);
 }
 
 // Names and other short texts of the small files, checked like fields.
@@ -135,11 +128,10 @@ const KeyTable& KeysOf(const TableLayout& layout) {
 
 }  // namespace
 
-bool PackRecord(const TableLayout& layout, const Block& block, const std::string& file, StoredRecord* record,
-                std::string* error) {
-  record->bytes.assign(layout.record_size, 0);
-  record->sub_number = 0;
-  record->line = block.line;
+bool PackRecord(const TableLayout& layout, const Block& block, const std::string& file, unsigned char* bytes,
+                std::int16_t* sub_number, std::string* error) {
+  std::memset(bytes, 0, layout.record_size);
+  *sub_number = 0;
   const KeyTable& keys = KeysOf(layout);
   struct Given {
     std::size_t field;
@@ -169,7 +161,7 @@ bool PackRecord(const TableLayout& layout, const Block& block, const std::string
                "\" is not a number from 0 to 32767";
       return false;
     }
-    record->sub_number = static_cast<std::int16_t>(sub);
+    *sub_number = static_cast<std::int16_t>(sub);
     return true;
   };
   bool known = known_layout == &layout && known_keys.size() == block.entries.size();
@@ -236,7 +228,7 @@ bool PackRecord(const TableLayout& layout, const Block& block, const std::string
     }
     const FieldLayout& field = layout.fields[value.field];
     std::string problem;
-    if (!PackField(field, value.element, value.entry->value, record->bytes.data(), &problem)) {
+    if (!PackField(field, value.element, value.entry->value, bytes, &problem)) {
       *error = Where(layout, block, file, value.entry->line) + ": field \"" + value.entry->key + "\": " + problem;
       return false;
     }
@@ -246,10 +238,10 @@ bool PackRecord(const TableLayout& layout, const Block& block, const std::string
                        [key](const Entry& entry) { return entry.key == key; });
   };
   if (layout.number == kCustomerTable && !given("kind")) {
-    WriteAt<std::int16_t>(record->bytes, offsets::kCustomerKind, kCustomerBuyer);
+    WriteAt<std::int16_t>(bytes, offsets::kCustomerKind, kCustomerBuyer);
   }
   if (layout.number == kExtraFieldTable && !given("owner_table")) {
-    WriteAt<std::int16_t>(record->bytes, offsets::kExtraOwnerTable, kProductFieldOwner);
+    WriteAt<std::int16_t>(bytes, offsets::kExtraOwnerTable, kProductFieldOwner);
   }
   return true;
 }
@@ -325,6 +317,7 @@ bool Store::LoadFile(const std::string& name, const BlockSource& blocks, std::st
 bool Store::LoadTable(Table& table, const std::string& file, const BlockSource& blocks, std::string* error) {
   table.present = true;
   const TableLayout& layout = *table.layout;
+  std::vector<unsigned char> bytes(layout.record_size);
   return blocks(
       [&](const Block& block) {
         if (block.section != layout.section || !block.argument.empty()) {
@@ -332,8 +325,11 @@ bool Store::LoadTable(Table& table, const std::string& file, const BlockSource& 
                    "] records, not [" + block.section + (block.argument.empty() ? "" : " " + block.argument) + "]";
           return false;
         }
-        StoredRecord record;
-        if (!PackRecord(layout, block, file, &record, error)) return false;
+        std::int16_t sub_number = 0;
+        if (!PackRecord(layout, block, file, bytes.data(), &sub_number, error)) return false;
+        StoredRecord record(bytes.data(), bytes.size());
+        record.sub_number = sub_number;
+        record.line = block.line;
         bool numbered = std::any_of(block.entries.begin(), block.entries.end(),
                                     [](const Entry& entry) { return entry.key == "number"; });
         // A product without a number gets the next free one of its warehouse.
@@ -462,13 +458,16 @@ void Store::Complete() {
   Table* products = table(kProductTable);
   std::map<int, unsigned> highest;
   for (const StoredRecord& record : products->records) {
-    unsigned number = ReadAt<std::uint16_t>(record.bytes, offsets::kProductNumber);
+    unsigned number = record.Get<std::uint16_t>(offsets::kProductNumber);
     highest[record.sub_number] = std::max(highest[record.sub_number], number);
   }
+  std::vector<unsigned char> product(products->layout->record_size);
   for (std::size_t position : unnumbered_) {
     StoredRecord& record = products->records[position];
     unsigned next = ++highest[record.sub_number];
-    WriteAt<std::uint16_t>(record.bytes, offsets::kProductNumber, static_cast<std::uint16_t>(next));
+    record.CopyTo(product.data());
+    WriteAt<std::uint16_t>(product.data(), offsets::kProductNumber, static_cast<std::uint16_t>(next));
+    record.Assign(product.data(), product.size());
   }
   // Category names and group names are also dictionaries 103 and 127,
   // unless the dictionaries file gives an entry of its own.
@@ -490,12 +489,18 @@ void Store::Complete() {
   };
   Dictionary& categories = derived(kCategoryDictionary);
   for (const StoredRecord& record : table(kCategoryTable)->records) {
-    std::int16_t id = ReadAt<std::int16_t>(record.bytes, offsets::kCategoryId);
-    const char* name = reinterpret_cast<const char*>(record.bytes.data() + offsets::kCategoryName);
-    if (id != 0) add(categories, id, std::string(name, strnlen(name, 121)));
+    std::int16_t id = record.Get<std::int16_t>(offsets::kCategoryId);
+    if (id != 0) add(categories, id, record.Text(offsets::kCategoryName, 121));
   }
   Dictionary& group_names = derived(kGroupDictionary);
   for (const Group& group : groups_) add(group_names, static_cast<std::int16_t>(group.number), group.name);
+  // Of two dictionaries of one number the first counts, as in dictionary().
+  for (const Dictionary& dictionary : dictionaries_) {
+    auto [texts, made] = dictionary_texts_.try_emplace(dictionary.number);
+    if (!made) continue;
+    texts->second.text_keys = dictionary.text_keys;
+    for (const auto& [key, text] : dictionary.entries) texts->second.by_key.try_emplace(key, &text);
+  }
 }
 
 Table* Store::table(int number) {
@@ -562,31 +567,26 @@ const Dictionary* Store::dictionary(int number) const {
 }
 
 const std::string* Store::DictionaryText(int number, const void* key) const {
-  const Dictionary* found = dictionary(number);
-  if (!found || !key) return nullptr;
-  std::string bytes;
-  if (found->text_keys) {
-    const char* text = static_cast<const char*>(key);
-    bytes.assign(text, strnlen(text, 4));
-  } else {
-    bytes.assign(static_cast<const char*>(key), 2);
-  }
-  for (const auto& entry : found->entries) {
-    if (entry.first == bytes) return &entry.second;
-  }
-  return nullptr;
+  auto texts = dictionary_texts_.find(number);
+  if (texts == dictionary_texts_.end() || !key) return nullptr;
+  const char* bytes = static_cast<const char*>(key);
+  const std::string_view wanted(bytes, texts->second.text_keys ? strnlen(bytes, 4) : 2);
+  auto found = texts->second.by_key.find(wanted);
+  return found == texts->second.by_key.end() ? nullptr : found->second;
 }
 
 std::string FormatTable(const Table& table) {
   const TableLayout& layout = *table.layout;
   std::string text = "# " + std::string(layout.name) + " (table " + std::to_string(layout.number) +
                      "), saved by the development host\n";
+  std::vector<unsigned char> bytes(layout.record_size);
   for (const StoredRecord& record : table.records) {
+    record.CopyTo(bytes.data());
     text += "\n[" + std::string(layout.section) + "]\n";
     if (layout.sub_number_key) text += FormatEntry(layout.sub_number_key, std::to_string(record.sub_number));
     for (const FieldLayout& field : layout.fields) {
       for (int element = 0; element < field.count; ++element) {
-        std::string value = UnpackField(field, element, record.bytes.data());
+        std::string value = UnpackField(field, element, bytes.data());
         if (value.empty() && layout.number == kProductTable && std::strcmp(field.name, "number") == 0) value = "0";
         if (!value.empty()) text += FormatEntry(FieldKey(field, element), value);
       }
@@ -616,7 +616,7 @@ bool Store::SaveRecord(int number, std::size_t position, const unsigned char* by
   }
   if (position == found->records.size()) found->records.emplace_back();
   StoredRecord& record = found->records[position];
-  record.bytes.assign(bytes, bytes + found->layout->record_size);
+  record.Assign(bytes, found->layout->record_size);
   record.sub_number = sub_number;
   found->present = true;
   return SaveTable(number, error);

@@ -20,6 +20,7 @@
 
 #include "devhost/core/store/key_index.h"
 #include "devhost/core/store/layouts.h"
+#include "devhost/core/store/stored_record.h"
 
 namespace devhost::store {
 
@@ -27,13 +28,6 @@ struct Block;
 
 inline constexpr const char* kStoreDirectoryName = "store";
 inline constexpr const char* kCardDirectoryName = "cards";
-
-// One record as the host holds it, and where it came from.
-struct StoredRecord {
-  std::vector<unsigned char> bytes;  // exactly the table's record size
-  std::int16_t sub_number = 0;       // the warehouse of a product; else 0
-  int line = 0;                      // of its header in the file; 0 when made by the host
-};
 
 struct Table {
   const TableLayout* layout = nullptr;
@@ -86,6 +80,11 @@ class Store {
   // card files are still read from `directory`.
   static std::unique_ptr<Store> FromTexts(const std::vector<std::pair<std::string, std::string>>& files,
                                           const std::string& directory, std::string* error);
+
+  Store() = default;
+  // Its look-ups point into its own tables and dictionaries.
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
 
   const std::string& directory() const { return directory_; }
 
@@ -143,6 +142,13 @@ class Store {
   std::vector<Dictionary> dictionaries_;
   std::vector<Group> groups_;
   std::vector<std::size_t> unnumbered_;  // products to number when loaded
+  // Each dictionary's texts by key bytes (the first entry of a key), made
+  // once the dictionaries are complete.
+  struct DictionaryTexts {
+    bool text_keys = false;
+    std::unordered_map<std::string_view, const std::string*> by_key;
+  };
+  std::unordered_map<int, DictionaryTexts> dictionary_texts_;
 
   struct Lookup {
     int table = 0;
@@ -167,10 +173,11 @@ class Store {
 // The file text of a table's records (what SaveTable writes).
 std::string FormatTable(const Table& table);
 
-// Packs one record from "key = value" entries; used by the loader and by the
-// stock card reader. `label` names the record in messages.
-bool PackRecord(const TableLayout& layout, const Block& block, const std::string& file, StoredRecord* record,
-                std::string* error);
+// Packs one record from "key = value" entries into `bytes` (the layout's
+// record size, all of it written) and its sub-number; used by the loader and
+// by the stock card reader. `file` names the file in messages.
+bool PackRecord(const TableLayout& layout, const Block& block, const std::string& file, unsigned char* bytes,
+                std::int16_t* sub_number, std::string* error);
 
 // The active store, loaded from "store" of the working directory on first
 // use. A load failure there is printed once to stderr and leaves an empty

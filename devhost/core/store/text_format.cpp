@@ -113,8 +113,10 @@ bool BlockParser::Line(std::string_view line) {
     open_ = true;
     return true;
   }
-  std::size_t equals = trimmed.find('=');
-  if (equals == std::string_view::npos) return Fail("expected \"key = value\", a [section] or a # comment");
+  // Keys are short: a plain loop, not a library call per line.
+  std::size_t equals = 0;
+  while (equals < trimmed.size() && trimmed[equals] != '=') ++equals;
+  if (equals == trimmed.size()) return Fail("expected \"key = value\", a [section] or a # comment");
   if (!open_) return Fail("\"key = value\" before the first [section]");
   std::string_view key = Trim(trimmed.substr(0, equals));
   if (key.empty()) return Fail("a key is missing before '='");
@@ -170,7 +172,9 @@ bool ParseFileBlocks(const std::string& path, const std::string& file, const Blo
   BlockParser parser(file, take, error);
   // Read straight into one buffer: the unfinished last line of a part moves
   // to its front, and the next part is read behind it.
-  constexpr std::size_t kPart = 1 << 20;
+  // Small enough that a part is still in the processor's cache when its
+  // lines are read.
+  constexpr std::size_t kPart = 1 << 17;
   std::vector<char> buffer(kPart);
   std::size_t kept = 0;
   bool ok = true;

@@ -1,0 +1,156 @@
+#include "devhost/core/store/stored_record.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <vector>
+
+namespace devhost::store {
+namespace {
+
+constexpr std::size_t kWord = sizeof(std::uint64_t);
+
+std::uint64_t LoadWord(const unsigned char* bytes, std::size_t index) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes + index * kWord, kWord);
+  return word;
+}
+
+// The set bits of a word. Not std::popcount: without a POPCNT instruction
+// in the build's baseline that becomes a library call per word.
+std::size_t Ones(std::uint64_t x) {
+  x = x - ((x >> 1) & 0x5555555555555555u);
+  x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<std::size_t>((x * 0x0101010101010101u) >> 56);
+}
+
+// The partial last word of a record of `size` bytes, padded with zeros.
+std::uint64_t LoadLastWord(const unsigned char* bytes, std::size_t size) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, bytes + size / kWord * kWord, size % kWord);
+  return word;
+}
+
+}  // namespace
+
+StoredRecord::StoredRecord(const unsigned char* bytes, std::size_t size) { Assign(bytes, size); }
+
+StoredRecord::StoredRecord(const StoredRecord& other)
+    : sub_number(other.sub_number), line(other.line), size_(other.size_), count_(other.count_) {
+  if (other.words_) {
+    const std::size_t words = BitmapWords() + count_;
+    words_.reset(new std::uint64_t[words]);
+    std::memcpy(words_.get(), other.words_.get(), words * kWord);
+  }
+}
+
+StoredRecord& StoredRecord::operator=(const StoredRecord& other) {
+  if (this != &other) *this = StoredRecord(other);
+  return *this;
+}
+
+void StoredRecord::Assign(const unsigned char* bytes, std::size_t size) {
+  const std::size_t full = size / kWord;
+  const std::size_t words = (size + kWord - 1) / kWord;
+  const std::size_t bitmap = (size + 511) / 512;
+  // The record is packed here first, then copied at its exact size. Neither
+  // a branch per word (zero and non-zero words mix unpredictably) nor a
+  // bitmap word updated in memory at each word (a chain of stores and loads).
+  thread_local std::vector<std::uint64_t> packed;
+  if (packed.size() < bitmap + words) packed.resize(bitmap + words);
+  std::uint64_t* data = packed.data() + bitmap;
+  std::size_t count = 0;
+  for (std::size_t b = 0; b < bitmap; ++b) {
+    std::uint64_t mask = 0;
+    const std::size_t first = b * 64;
+    const std::size_t last = std::min(first + 64, full);
+    for (std::size_t i = first; i < last; ++i) {
+      const std::uint64_t word = LoadWord(bytes, i);
+      const bool kept = word != 0;
+      data[count] = word;
+      mask |= std::uint64_t{kept} << (i - first);
+      count += kept;
+    }
+    if (last < first + 64 && full < words) {
+      const std::uint64_t word = LoadLastWord(bytes, size);
+      const bool kept = word != 0;
+      data[count] = word;
+      mask |= std::uint64_t{kept} << (full - first);
+      count += kept;
+    }
+    packed[b] = mask;
+  }
+  size_ = static_cast<std::uint32_t>(size);
+  count_ = static_cast<std::uint32_t>(count);
+  if (bitmap == 0) {
+    words_.reset();
+    return;
+  }
+  words_.reset(new std::uint64_t[bitmap + count]);
+  std::memcpy(words_.get(), packed.data(), (bitmap + count) * kWord);
+}
+
+void StoredRecord::CopyTo(unsigned char* out) const {
+  if (size_ == 0) return;
+  std::memset(out, 0, size_);
+  const std::uint64_t* bits = words_.get();
+  const std::uint64_t* data = bits + BitmapWords();
+  const std::size_t full = size_ / kWord;
+  for (std::size_t b = 0; b < BitmapWords(); ++b) {
+    for (std::uint64_t mask = bits[b]; mask != 0; mask &= mask - 1) {
+      const std::size_t index = b * 64 + static_cast<std::size_t>(std::countr_zero(mask));
+      // A word of a fixed size is a single store; only the last can be
+      // partial.
+      if (index < full) {
+        std::memcpy(out + index * kWord, data++, kWord);
+      } else {
+        std::memcpy(out + index * kWord, data++, size_ % kWord);
+      }
+    }
+  }
+}
+
+std::uint64_t StoredRecord::Word(std::size_t index) const {
+  const std::uint64_t* bits = words_.get();
+  const std::size_t b = index / 64;
+  const std::uint64_t bit = std::uint64_t{1} << (index % 64);
+  if ((bits[b] & bit) == 0) return 0;
+  std::size_t rank = Ones(bits[b] & (bit - 1));
+  for (std::size_t i = 0; i < b; ++i) rank += Ones(bits[i]);
+  return bits[BitmapWords() + rank];
+}
+
+void StoredRecord::Read(std::size_t offset, void* out, std::size_t count) const {
+  auto* to = static_cast<unsigned char*>(out);
+  while (count > 0) {
+    const std::size_t within = offset % kWord;
+    const std::size_t taken = std::min(kWord - within, count);
+    const std::uint64_t word = Word(offset / kWord);
+    std::memcpy(to, reinterpret_cast<const unsigned char*>(&word) + within, taken);
+    to += taken;
+    offset += taken;
+    count -= taken;
+  }
+}
+
+std::string StoredRecord::Text(std::size_t offset, std::size_t width) const {
+  if (offset >= size_) return std::string();
+  std::string text(std::min<std::size_t>(width, size_ - offset), '\0');
+  Read(offset, text.data(), text.size());
+  text.resize(strnlen(text.data(), text.size()));
+  return text;
+}
+
+void StoredRecord::Prefetch() const {
+  const char* at = reinterpret_cast<const char*>(words_.get());
+  const char* end = at + HeldBytes();
+  for (; at < end; at += 64) __builtin_prefetch(at);
+}
+
+bool StoredRecord::SameBytes(const StoredRecord& other) const {
+  if (size_ != other.size_ || count_ != other.count_) return false;
+  return size_ == 0 || std::memcmp(words_.get(), other.words_.get(), (BitmapWords() + count_) * kWord) == 0;
+}
+
+}  // namespace devhost::store
