@@ -254,13 +254,13 @@ std::unique_ptr<Store> Store::Load(const std::string& directory, std::string* er
   if (fs::is_directory(directory, code)) {
     std::vector<std::string> names = {kWarehousesFile, kGroupsFile, kDictionariesFile};
     for (const TableLayout& layout : TableLayouts()) names.push_back(layout.file);
-    // A record takes about four times its text.
+    // Packed, a record takes less than its text.
     std::uintmax_t text_bytes = 0;
     for (const std::string& name : names) {
       std::uintmax_t size = fs::file_size(fs::path(directory) / name, code);
       if (!code) text_bytes += size;
     }
-    PrepareRecordHeap(static_cast<std::size_t>(text_bytes * 4));
+    PrepareRecordHeap(static_cast<std::size_t>(text_bytes));
     for (const std::string& name : names) {
       fs::path path = fs::path(directory) / name;
       if (!fs::exists(path, code)) continue;
