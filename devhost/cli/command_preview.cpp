@@ -113,7 +113,8 @@ std::vector<MissingPhoto> FindMissingPhotos(const preview::DocumentOutline& docu
   std::map<std::pair<std::string, std::string>, std::string> files;
   for (const store::StoredRecord& record : fields->records) {
     const int type = record.Get<std::int16_t>(6);
-    if (record.Get<std::int16_t>(49) != store::kProductFieldOwner || (type != kFileFieldType && type != kImageFieldType)) {
+    if (record.Get<std::int16_t>(49) != store::kProductFieldOwner ||
+        (type != kFileFieldType && type != kImageFieldType)) {
       continue;
     }
     const std::int32_t owner = record.Get<std::int32_t>(0);

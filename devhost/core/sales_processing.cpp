@@ -39,9 +39,7 @@ void Compare(const store::TableLayout& layout, i32 document, const store::Stored
 }
 
 // Records of a table as they were, to tell what the save changed.
-std::vector<store::StoredRecord> Snapshot(const store::Store& store, int table) {
-  return store.table(table)->records;
-}
+std::vector<store::StoredRecord> Snapshot(const store::Store& store, int table) { return store.table(table)->records; }
 
 void Changes(const store::Store& store, int table, const std::vector<store::StoredRecord>& before,
              std::vector<SavedChange>* changes) {
@@ -84,7 +82,8 @@ bool RunSalesEvent(int table, i32 event, i32 kind, i32 number, SalesEventOutcome
   std::vector<std::size_t> order(documents->records.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return documents->records[a].Get<i32>(offsets::kSalesNumber) < documents->records[b].Get<i32>(offsets::kSalesNumber);
+    return documents->records[a].Get<i32>(offsets::kSalesNumber) <
+           documents->records[b].Get<i32>(offsets::kSalesNumber);
   });
   auto found = std::find_if(order.begin(), order.end(), [&](std::size_t i) {
     return documents->records[i].Get<i32>(offsets::kSalesNumber) == number;

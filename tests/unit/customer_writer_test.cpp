@@ -68,8 +68,7 @@ TEST_F(Customers, CleansTheRecordInPlace) {
   ASSERT_EQ(record.size(), 1536u);
   EXPECT_EQ(Written([&](shoplink::host::HostFile* file) { WriteCustomer(record.data(), file); }), kKowalskiElement);
   EXPECT_STREQ(reinterpret_cast<const char*>(record.data() + 19), "Firma  Kowalski ");
-  EXPECT_EQ(Records(35)[0].Text(19, 101), "Firma \"Kowalski\"")
-      << "the store's record is not the one handed over";
+  EXPECT_EQ(Records(35)[0].Text(19, 101), "Firma \"Kowalski\"") << "the store's record is not the one handed over";
 }
 
 // Buyers (index 198, by symbol), then suppliers (index 6, by number): a

@@ -3,8 +3,11 @@
 // name the table, the record and the field, and the way back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "devhost/core/store/layouts.h"
 #include "devhost/core/store/store.h"
@@ -327,6 +330,88 @@ TEST(StoreDictionaries, ANameThatDoesNotFitIsReportedAtItsOwnLine) {
     EXPECT_FALSE(Store::FromTexts({{c.file, c.text}}, "store", &error)) << c.file;
     EXPECT_NE(error.find(c.expected), std::string::npos) << error;
   }
+}
+
+// A record reads back byte for byte whatever its size and wherever its
+// non-zero bytes lie: at word edges, in a partial last word, all or none.
+TEST(StoredRecordBytes, EveryByteReadsBackAsGiven) {
+  auto sparse = [](std::size_t size) {
+    std::vector<unsigned char> bytes(size, 0);
+    std::uint32_t seed = 12345;
+    for (std::size_t i = 0; i < size; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      if ((seed >> 16) % 5 == 0) bytes[i] = static_cast<unsigned char>(seed >> 8);
+    }
+    return bytes;
+  };
+  auto at = [](std::size_t size, std::vector<std::size_t> positions) {
+    std::vector<unsigned char> bytes(size, 0);
+    for (std::size_t position : positions) bytes[position] = 0x5A;
+    return bytes;
+  };
+  const struct {
+    const char* what;
+    std::vector<unsigned char> bytes;
+  } cases[] = {
+      {"empty", {}},
+      {"one byte", {7}},
+      {"all zero", std::vector<unsigned char>(1024, 0)},
+      {"all set, partial last word", std::vector<unsigned char>(235, 0xFF)},
+      {"word edges", at(1024, {0, 7, 8, 511, 512, 1023})},
+      {"last byte of a partial word", at(1469, {1468})},
+      {"past a bitmap word", at(2048, {2040, 2047})},
+      {"sparse, 515 bytes", sparse(515)},
+      {"sparse, 2021 bytes", sparse(2021)},
+  };
+  for (const auto& c : cases) {
+    const std::size_t size = c.bytes.size();
+    const StoredRecord record(c.bytes.data(), size);
+    ASSERT_EQ(record.size(), size) << c.what;
+    // Whole, into a buffer whose bytes beyond the record stay untouched.
+    std::vector<unsigned char> out(size + 16, 0xAA);
+    record.CopyTo(out.data());
+    EXPECT_EQ(std::vector<unsigned char>(out.begin(), out.begin() + size), c.bytes) << c.what;
+    EXPECT_EQ(std::vector<unsigned char>(out.begin() + size, out.end()), std::vector<unsigned char>(16, 0xAA))
+        << c.what;
+    // A field at every offset, across word edges.
+    for (std::size_t offset = 0; offset < size; ++offset) {
+      const std::size_t count = std::min<std::size_t>(11, size - offset);
+      unsigned char field[11];
+      record.Read(offset, field, count);
+      ASSERT_EQ(std::memcmp(field, c.bytes.data() + offset, count), 0) << c.what << " at " << offset;
+    }
+    // Texts end at their NUL, their width or the record's end.
+    for (std::size_t offset : {std::size_t{0}, size / 2, size}) {
+      std::string expected;
+      for (std::size_t i = offset; i < size && i < offset + 40 && c.bytes[i] != 0; ++i) {
+        expected.push_back(static_cast<char>(c.bytes[i]));
+      }
+      EXPECT_EQ(record.Text(offset, 40), expected) << c.what << " at " << offset;
+    }
+    // Copies hold the same bytes; a changed byte or size is another record.
+    const StoredRecord copy = record;
+    EXPECT_TRUE(copy.SameBytes(record)) << c.what;
+    if (size > 0) {
+      std::vector<unsigned char> changed = c.bytes;
+      changed[size - 1] ^= 1;
+      EXPECT_FALSE(StoredRecord(changed.data(), size).SameBytes(record)) << c.what;
+      EXPECT_FALSE(StoredRecord(c.bytes.data(), size - 1).SameBytes(record)) << c.what;
+    }
+  }
+}
+
+TEST(StoredRecordBytes, AssigningReplacesTheBytesAndKeepsTheRest) {
+  std::vector<unsigned char> first(1024, 0), second(1024, 0);
+  first[1022] = 42;
+  second[123] = 'X';
+  StoredRecord record(first.data(), first.size());
+  record.sub_number = 3;
+  record.line = 17;
+  record.Assign(second.data(), second.size());
+  EXPECT_EQ(record.Get<std::uint16_t>(1022), 0);
+  EXPECT_EQ(record.Text(123, 17), "X");
+  EXPECT_EQ(record.sub_number, 3);
+  EXPECT_EQ(record.line, 17);
 }
 
 }  // namespace

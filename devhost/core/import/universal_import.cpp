@@ -134,8 +134,7 @@ class OrderImporter {
   bool Customer(const Order& order, const std::string& file, PackedOrder* packed, long* number, std::string* error) {
     const OrderCustomer& c = order.customer;
     auto match = [&](const StoredRecord& record) {
-      if (!c.symbol.empty())
-        return record.Text(kCustomerSymbolOffset, kCustomerSymbolWidth) == Utf8ToHost(c.symbol);
+      if (!c.symbol.empty()) return record.Text(kCustomerSymbolOffset, kCustomerSymbolWidth) == Utf8ToHost(c.symbol);
       if (!c.nip.empty()) return record.Text(kCustomerNipOffset, kCustomerNipWidth) == Utf8ToHost(c.nip);
       if (!c.email.empty()) return record.Text(kCustomerEmailOffset, kCustomerEmailWidth) == Utf8ToHost(c.email);
       return record.Text(kCustomerNameOffset, kCustomerNameWidth) == Utf8ToHost(c.name);

@@ -11,7 +11,6 @@ namespace {
 
 constexpr unsigned char kKeyMark = 'K';
 
-
 // Host text compared byte by byte, as unsigned bytes.
 int CompareText(std::string_view a, std::string_view b) {
   std::size_t length = std::min(a.size(), b.size());
