@@ -80,6 +80,7 @@ int DecimalsOf(std::uint32_t scale) {
 }
 
 // "12.5" with scale 1000 -> 12500; refuses more decimals than the scale keeps.
+// One pass over the text: prices and stocks are most of a store's numbers.
 bool ParseScaled(std::string_view text, std::uint32_t scale, long long* value, std::string* problem) {
   std::string_view rest = text;
   bool negative = false;
@@ -87,29 +88,31 @@ bool ParseScaled(std::string_view text, std::uint32_t scale, long long* value, s
     negative = rest.front() == '-';
     rest.remove_prefix(1);
   }
-  std::size_t point = rest.find_first_of(".,");
-  std::string_view whole = rest.substr(0, point);
-  std::string_view fraction = point == std::string_view::npos ? std::string_view() : rest.substr(point + 1);
-  auto all_digits = [](std::string_view part) {
-    for (char c : part) {
-      if (c < '0' || c > '9') return false;
-    }
-    return true;
-  };
-  if ((whole.empty() && fraction.empty()) || !all_digits(whole) || !all_digits(fraction) || whole.size() > 12 ||
-      (point != std::string_view::npos && fraction.empty())) {
+  auto digit = [&rest](std::size_t at) { return rest[at] >= '0' && rest[at] <= '9'; };
+  std::size_t at = 0;
+  long long whole = 0;
+  // Past 12 digits the text is refused below, before the value could overflow.
+  for (; at < rest.size() && digit(at); ++at) {
+    if (at < 12) whole = whole * 10 + (rest[at] - '0');
+  }
+  const std::size_t whole_digits = at;
+  const bool point = at < rest.size() && (rest[at] == '.' || rest[at] == ',');
+  const std::size_t fraction_start = point ? ++at : at;
+  while (at < rest.size() && digit(at)) ++at;
+  const std::size_t fraction_digits = at - fraction_start;
+  if (at != rest.size() || (whole_digits == 0 && fraction_digits == 0) || whole_digits > 12 ||
+      (point && fraction_digits == 0)) {
     *problem = "\"" + std::string(text) + "\" is not a number (write it like 12.50)";
     return false;
   }
-  int decimals = DecimalsOf(scale);
-  if (static_cast<int>(fraction.size()) > decimals) {
+  const std::size_t decimals = static_cast<std::size_t>(DecimalsOf(scale));
+  if (fraction_digits > decimals) {
     *problem = std::string(text) + " has more than " + std::to_string(decimals) + " decimals";
     return false;
   }
-  long long result = 0;
-  for (char c : whole) result = result * 10 + (c - '0');
-  for (int i = 0; i < decimals; ++i) {
-    result = result * 10 + (i < static_cast<int>(fraction.size()) ? fraction[i] - '0' : 0);
+  long long result = whole;
+  for (std::size_t i = 0; i < decimals; ++i) {
+    result = result * 10 + (i < fraction_digits ? rest[fraction_start + i] - '0' : 0);
   }
   *value = negative ? -result : result;
   return true;

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <vector>
+#include <stdexcept>
 
 namespace devhost::store {
 namespace {
 
 constexpr std::size_t kWord = sizeof(std::uint64_t);
+constexpr std::size_t kLargestRecord = 65535;
 
 std::uint64_t LoadWord(const unsigned char* bytes, std::size_t index) {
   std::uint64_t word;
@@ -51,35 +52,32 @@ StoredRecord& StoredRecord::operator=(const StoredRecord& other) {
 }
 
 void StoredRecord::Assign(const unsigned char* bytes, std::size_t size) {
+  if (size > kLargestRecord) throw std::length_error("a host record holds at most 65535 bytes");
   const std::size_t full = size / kWord;
   const std::size_t words = (size + kWord - 1) / kWord;
   const std::size_t bitmap = (size + 511) / 512;
-  // The record is packed here first, then copied at its exact size. Neither
-  // a branch per word (zero and non-zero words mix unpredictably) nor a
-  // bitmap word updated in memory at each word (a chain of stores and loads).
-  thread_local std::vector<std::uint64_t> packed;
-  if (packed.size() < bitmap + words) packed.resize(bitmap + words);
-  std::uint64_t* data = packed.data() + bitmap;
+  // First the bitmap alone, then the words it names: a store per word at a
+  // position that depends on the words before would chain them all.
+  std::uint64_t masks[(kLargestRecord + 511) / 512];
   std::size_t count = 0;
   for (std::size_t b = 0; b < bitmap; ++b) {
     std::uint64_t mask = 0;
     const std::size_t first = b * 64;
     const std::size_t last = std::min(first + 64, full);
-    for (std::size_t i = first; i < last; ++i) {
-      const std::uint64_t word = LoadWord(bytes, i);
-      const bool kept = word != 0;
-      data[count] = word;
-      mask |= std::uint64_t{kept} << (i - first);
-      count += kept;
+    std::size_t i = first;
+    // Most of a record is zero: eight words at once while they are.
+    for (; i + 8 <= last; i += 8) {
+      std::uint64_t any = 0;
+      for (std::size_t k = 0; k < 8; ++k) any |= LoadWord(bytes, i + k);
+      if (any == 0) continue;
+      std::uint64_t group = 0;
+      for (std::size_t k = 0; k < 8; ++k) group |= std::uint64_t{LoadWord(bytes, i + k) != 0} << k;
+      mask |= group << (i - first);
     }
-    if (last < first + 64 && full < words) {
-      const std::uint64_t word = LoadLastWord(bytes, size);
-      const bool kept = word != 0;
-      data[count] = word;
-      mask |= std::uint64_t{kept} << (full - first);
-      count += kept;
-    }
-    packed[b] = mask;
+    for (; i < last; ++i) mask |= std::uint64_t{LoadWord(bytes, i) != 0} << (i - first);
+    if (full < words && full < first + 64) mask |= std::uint64_t{LoadLastWord(bytes, size) != 0} << (full - first);
+    masks[b] = mask;
+    count += Ones(mask);
   }
   size_ = static_cast<std::uint32_t>(size);
   count_ = static_cast<std::uint32_t>(count);
@@ -88,7 +86,14 @@ void StoredRecord::Assign(const unsigned char* bytes, std::size_t size) {
     return;
   }
   words_.reset(new std::uint64_t[bitmap + count]);
-  std::memcpy(words_.get(), packed.data(), (bitmap + count) * kWord);
+  std::uint64_t* data = words_.get() + bitmap;
+  for (std::size_t b = 0; b < bitmap; ++b) {
+    words_[b] = masks[b];
+    for (std::uint64_t mask = masks[b]; mask != 0; mask &= mask - 1) {
+      const std::size_t index = b * 64 + static_cast<std::size_t>(std::countr_zero(mask));
+      *data++ = index < full ? LoadWord(bytes, index) : LoadLastWord(bytes, size);
+    }
+  }
 }
 
 void StoredRecord::CopyTo(unsigned char* out) const {

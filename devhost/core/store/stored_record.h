@@ -17,7 +17,8 @@ namespace devhost::store {
 class StoredRecord {
  public:
   StoredRecord() = default;
-  // A copy of the `size` bytes at `bytes`.
+  // A copy of the `size` bytes at `bytes` (a host record: at most 65535;
+  // std::length_error for more).
   StoredRecord(const unsigned char* bytes, std::size_t size);
   StoredRecord(const StoredRecord& other);
   StoredRecord& operator=(const StoredRecord& other);
@@ -46,7 +47,8 @@ class StoredRecord {
   // `count` bytes from `offset` (within the record) to `out`.
   void Read(std::size_t offset, void* out, std::size_t count) const;
 
-  // Replaces the record with a copy of the `size` bytes at `bytes`.
+  // Replaces the record with a copy of the `size` bytes at `bytes` (as the
+  // constructor).
   void Assign(const unsigned char* bytes, std::size_t size);
 
   // Starts bringing the record into the processor's cache, for a scan that

@@ -11,11 +11,19 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (IsBlank(text.front()) || text.front() == '\r')) text.remove_prefix(1);
-  while (!text.empty() && (IsBlank(text.back()) || text.back() == '\r')) text.remove_suffix(1);
+bool IsBlankOrCarriageReturn(char c) { return IsBlank(c) || c == '\r'; }
+
+std::string_view TrimFront(std::string_view text) {
+  while (!text.empty() && IsBlankOrCarriageReturn(text.front())) text.remove_prefix(1);
   return text;
 }
+
+std::string_view TrimBack(std::string_view text) {
+  while (!text.empty() && IsBlankOrCarriageReturn(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string_view Trim(std::string_view text) { return TrimBack(TrimFront(text)); }
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -113,18 +121,18 @@ bool BlockParser::Line(std::string_view line) {
     open_ = true;
     return true;
   }
-  // Keys are short: a plain loop, not a library call per line.
-  std::size_t equals = 0;
-  while (equals < trimmed.size() && trimmed[equals] != '=') ++equals;
-  if (equals == trimmed.size()) return Fail("expected \"key = value\", a [section] or a # comment");
+  std::size_t equals = trimmed.find('=');
+  if (equals == std::string_view::npos) return Fail("expected \"key = value\", a [section] or a # comment");
   if (!open_) return Fail("\"key = value\" before the first [section]");
-  std::string_view key = Trim(trimmed.substr(0, equals));
+  // The line is trimmed already: the key has only its end, the value only
+  // its start to trim.
+  std::string_view key = TrimBack(trimmed.substr(0, equals));
   if (key.empty()) return Fail("a key is missing before '='");
   if (used_ == block_.entries.size()) block_.entries.emplace_back();
   Entry& entry = block_.entries[used_++];
   entry.key.assign(key);
   entry.line = line_number_;
-  std::string_view value = Trim(trimmed.substr(equals + 1));
+  std::string_view value = TrimFront(trimmed.substr(equals + 1));
   if (!value.empty() && value.front() == '"') {
     std::string problem;
     if (!ParseQuoted(value, &entry.value, &problem)) return Fail(problem);
