@@ -58,14 +58,13 @@ class StoredRecord {
   // True when both records hold the same bytes (sub-number and line aside).
   bool SameBytes(const StoredRecord& other) const;
 
-  // The bytes held for the record besides the StoredRecord itself.
-  std::size_t HeldBytes() const { return (BitmapWords() + count_) * sizeof(std::uint64_t); }
-
   std::int16_t sub_number = 0;  // the warehouse of a product; else 0
   int line = 0;                 // of its header in the file; 0 when made by the host
 
  private:
   std::size_t BitmapWords() const { return (size_ + 511) / 512; }
+  // The bytes held besides the StoredRecord itself.
+  std::size_t HeldBytes() const { return (BitmapWords() + count_) * sizeof(std::uint64_t); }
   // The record's word `index` (its last may be partial; the rest then 0).
   std::uint64_t Word(std::size_t index) const;
 
