@@ -104,23 +104,60 @@ const char* EscapeText(const char* text) {
 
 namespace {
 
-// One look-up per byte instead of a search of kBlankedBytes.
-struct BlankedSet {
-  bool blanked[256] = {};
-  constexpr BlankedSet() {
-    for (const char* p = kBlankedBytes; *p != '\0'; ++p) blanked[static_cast<unsigned char>(*p)] = true;
-  }
+// What the cleaning does with each byte: one look-up per byte instead of a
+// search of kBlankedBytes.
+enum class Cleaning : unsigned char {
+  kKeep,
+  kBlank,  // a space
+  kDrop,   // a control byte XML cannot carry
 };
-constexpr BlankedSet kBlanked;
+
+consteval std::array<Cleaning, 256> MakeCleaningTable() {
+  std::array<Cleaning, 256> table{};
+  for (unsigned byte = 0; byte < 0x20; ++byte) {
+    if (byte != '\t' && byte != '\n' && byte != '\r') table[byte] = Cleaning::kDrop;
+  }
+  for (const char* p = kBlankedBytes; *p != '\0'; ++p) table[static_cast<unsigned char>(*p)] = Cleaning::kBlank;
+  return table;
+}
+constexpr std::array<Cleaning, 256> kCleaning = MakeCleaningTable();
+
+Cleaning CleaningOf(char byte) { return kCleaning[static_cast<unsigned char>(byte)]; }
+
+// Keeps or drops each byte, and blanks the markup when asked.
+char* Clean(char* text, bool blank_markup) {
+  char* out = text;
+  for (const char* in = text; *in != '\0'; ++in) {
+    switch (CleaningOf(*in)) {
+      case Cleaning::kKeep:
+        *out++ = *in;
+        break;
+      case Cleaning::kBlank:
+        *out++ = blank_markup ? ' ' : *in;
+        break;
+      case Cleaning::kDrop:
+        break;
+    }
+  }
+  *out = '\0';
+  return text;
+}
 
 }  // namespace
 
 char* BlankMarkup(char* text) {
   host::TrimText(text);
   for (char* p = text; *p != '\0'; ++p) {
-    if (kBlanked.blanked[static_cast<unsigned char>(*p)]) *p = ' ';
+    if (CleaningOf(*p) == Cleaning::kBlank) *p = ' ';
   }
   return text;
+}
+
+char* DropControlBytes(char* text) { return Clean(text, false); }
+
+char* BlankMarkupDroppingControls(char* text) {
+  host::TrimText(text);
+  return Clean(text, true);
 }
 
 }  // namespace shoplink::text

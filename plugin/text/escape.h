@@ -36,4 +36,12 @@ const char* EscapeText(const char* text);
 // stand as a format argument. `text` may be a host record buffer.
 char* BlankMarkup(char* text);
 
+// Drops from `text`, in place, the control bytes XML cannot carry: those
+// below 0x20 but tab, line feed and carriage return. Returns `text`.
+char* DropControlBytes(char* text);
+
+// BlankMarkup, then DropControlBytes, with one pass over the text after the
+// trim. Returns `text`.
+char* BlankMarkupDroppingControls(char* text);
+
 }  // namespace shoplink::text

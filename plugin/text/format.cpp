@@ -30,6 +30,15 @@ void Clear(std::span<char> buffer) {
   if (!buffer.empty()) buffer[0] = '\0';
 }
 
+// The `count` last decimal digits of a non-negative `value`, leading zeros
+// included.
+void PutDigits(char* out, int value, int count) {
+  for (int i = count - 1; i >= 0; --i) {
+    out[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+}
+
 // MakeSlug, byte by byte. kLower asks the host for the lower-case form.
 constexpr char kLower = '\x01';
 
@@ -82,7 +91,20 @@ std::size_t FormatText(std::span<char> buffer, const char* format, ...) {
 char* FormatDate(std::span<char> buffer, const char* host_date) {
   std::int16_t year = 0, month = 0, day = 0;
   host::SplitDate(host_date, &year, &month, &day, 0);
-  FormatText(buffer, "%04d-%02d-%02d", year, month, day);
+  // A date of four, two and two digits is written digit by digit; any other
+  // (a negative part, a longer number, a short buffer) as printf writes it.
+  constexpr std::size_t kDateSize = 11;
+  if (buffer.size() < kDateSize || year < 0 || year > 9999 || month < 0 || month > 99 || day < 0 || day > 99) {
+    FormatText(buffer, "%04d-%02d-%02d", year, month, day);
+    return buffer.data();
+  }
+  char* out = buffer.data();
+  PutDigits(out, year, 4);
+  out[4] = '-';
+  PutDigits(out + 5, month, 2);
+  out[7] = '-';
+  PutDigits(out + 8, day, 2);
+  out[10] = '\0';
   return buffer.data();
 }
 

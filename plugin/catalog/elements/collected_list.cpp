@@ -109,14 +109,16 @@ int CollectWarehouse(CollectedProductList* list, std::int16_t warehouse, text::I
 
   const int profile = frame::InstallationProfile();
   int taken = 0;
+  // One for the scan, as the description buffer: CollectProductData sets
+  // every field of it for each product.
+  ProductData data{};
+  data.description_text = description.get();
   TableScan scan;
   if (!scan.OpenWarehouse(warehouse)) return 0;
   while (scan.Next()) {
     const ProductRecord record(current);
     record.TerminateTexts();
     if (PassedOverForCollection(record, profile)) continue;
-    ProductData data{};
-    data.description_text = description.get();
     CollectProductData(record, warehouse, images, described, *settings, &data);
     if (CollectedEntry* same = FindBySymbol(*list, record.symbol()); same != nullptr) {
       same->stock += record.stock() / 1000.0;

@@ -12,13 +12,11 @@ namespace {
 
 constexpr auto kSymbolFromCodes = kProfiles<26>;  // "symbol": "<pkwiu>.<index>"
 
+// The symbol as stored fits the buffer whole, so it is taken where it is.
 const char* SymbolText(const Element& e, char (&buffer)[2 * sizeof(ProductTableLayout::symbol) + 1]) {
   const ProductRecord& r = e.record;
-  if (Contains(kSymbolFromCodes, e.profile)) {
-    text::FormatText(buffer, "%s.%s", r.pkwiu(), r.index_code());
-  } else {
-    text::FormatText(buffer, "%s", r.symbol());
-  }
+  if (!Contains(kSymbolFromCodes, e.profile)) return r.symbol();
+  text::FormatText(buffer, "%s.%s", r.pkwiu(), r.index_code());
   return buffer;
 }
 

@@ -34,14 +34,16 @@ int WyeksportujMagazyn(std::int16_t warehouse, host::HostFile* document, text::I
 
   const int profile = frame::InstallationProfile();
   int written = 0;
+  // One for the scan, as the description buffer: CollectProductData sets
+  // every field of it for each product.
+  ProductData data{};
+  data.description_text = description.get();
   TableScan scan;
   if (!scan.OpenWarehouse(warehouse)) return 0;
   while (scan.Next()) {
     const ProductRecord record(current);
     record.TerminateTexts();
     if (PassedOverForExport(record, profile, admit_without_stock)) continue;
-    ProductData data{};
-    data.description_text = description.get();
     CollectProductData(record, warehouse, images, described, settings, &data);
     WriteProductElement(document, warehouse, record, data);
     ++written;
@@ -62,14 +64,14 @@ int WyeksportujMagazynUproszczony(host::HostFile* document, const config::ShopSe
   if (current == nullptr) return 0;
 
   int written = 0;
+  ProductData data{};  // one for the scan, as above
+  data.description_text = description.get();
   TableScan scan;
   if (!scan.OpenWarehouse(kSimplifiedWarehouse)) return 0;
   while (scan.Next()) {
     const ProductRecord record(current);
     record.TerminateTexts();
     if (record.number() == 0 || (record.flags() & kFlagWeb) != 0) continue;
-    ProductData data{};
-    data.description_text = description.get();
     CollectProductData(record, kSimplifiedWarehouse, &lists.images, &lists.described, settings, &data);
 
     char symbol[text::XmlSafeBufferSize(sizeof(ProductTableLayout::symbol))];

@@ -8,6 +8,7 @@
 
 #include "catalog/record/description_files.h"
 #include "catalog/record/export_texts.h"
+#include "catalog/record/profile_index.h"
 #include "frame/host_api.h"
 #include "frame/installation_profile.h"
 #include "frame/profile_rules.h"
@@ -66,26 +67,25 @@ constexpr ProfileRow<TextRule> kTextRows[] = {
     {kProfiles<60, 79, 95>,           {NameRule::kCleanDescription, DescriptionRule::kEmpty}},
 };
 constexpr TextRule kDefaultTextRule{NameRule::kCleanName, DescriptionRule::kCleanDescription};
+constexpr RowIndex kTextRuleOf(kTextRows, kDefaultTextRule);
 
 // Final cleaning, by the profiles each step leaves out.
-constexpr auto kNoNameFallback = kProfiles<8, 30>;                                  // empty name: the cleaned name
-constexpr auto kDescriptionUncleaned = kProfiles<8, 12, 30, 35, 38, 41, 45, 46>;  // description cleaned
-constexpr auto kNameKeepsEntities = kProfiles<7, 12, 13>;                          // name cleaned
+constexpr ProfileSet kNoNameFallback = kProfiles<8, 30>;                                  // empty name: the cleaned name
+constexpr ProfileSet kDescriptionUncleaned = kProfiles<8, 12, 30, 35, 38, 41, 45, 46>;  // description cleaned
+constexpr ProfileSet kNameKeepsEntities = kProfiles<7, 12, 13>;                          // name cleaned
 // clang-format on
 
 // Profile 30 keeps the mass in the producer field.
 constexpr int kMassInProducerProfile = 30;
 
-// Bytes XML cannot carry: the control bytes below 0x20 but tab, line feed
-// and carriage return. Removed in place.
-void DropControlBytes(char* text) {
-  char* out = text;
-  for (const char* in = text; *in != '\0'; ++in) {
-    const auto byte = static_cast<unsigned char>(*in);
-    if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') continue;
-    *out++ = *in;
+// The control bytes XML cannot carry dropped from a collected text, in the
+// same pass as its cleaning where it is cleaned.
+void CleanFinally(char* text, bool blank_markup) {
+  if (blank_markup) {
+    text::BlankMarkupDroppingControls(text);
+  } else {
+    text::DropControlBytes(text);
   }
-  *out = '\0';
 }
 
 void CopyInto(std::span<char> buffer, const char* text) {
@@ -130,8 +130,12 @@ void FallBackToDescription(const ProductRecord& record, std::span<char> descript
 void FillDescription(DescriptionRule rule, const ProductRecord& record, std::int16_t warehouse,
                      text::DescribedProductSet* described, const config::ShopSettings& settings, ProductData* data) {
   const std::span<char> description(data->description_text, kDescriptionTextSize);
+  // The description file's path, made only for the rules that read one.
   char path[2 * config::kLocalPathSize];
-  DescriptionFilePath(settings.KatalogOpisow, record.symbol(), path);
+  const auto file_of = [&](const char* stem) {
+    DescriptionFilePath(settings.KatalogOpisow, stem, path);
+    return path;
+  };
   switch (rule) {
     case DescriptionRule::kCleanDescription:
       // Cleaned here and again finally, so markup at either end is trimmed.
@@ -155,7 +159,7 @@ void FillDescription(DescriptionRule rule, const ProductRecord& record, std::int
     case DescriptionRule::kEmpty:
       break;
     case DescriptionRule::kFirstLine:
-      if (!ReadFirstLine(path, description)) CopyInto(description, record.description());
+      if (!ReadFirstLine(file_of(record.symbol()), description)) CopyInto(description, record.description());
       break;
     case DescriptionRule::kWholeFileOnce: {
       std::memset(data->description_text, 0, kDescriptionTextSize);
@@ -165,18 +169,18 @@ void FillDescription(DescriptionRule rule, const ProductRecord& record, std::int
       }
       char stem[sizeof(ProductTableLayout::symbol)] = {};
       SymbolFirstPart(record.symbol(), stem);
-      DescriptionFilePath(settings.KatalogOpisow, stem, path);
-      ReadWholeFile(path, description);
+      ReadWholeFile(file_of(stem), description);
       break;
     }
     case DescriptionRule::kWholeFile:
-      if (!ReadWholeFile(path, description) || description[0] == '\0') {
+      if (!ReadWholeFile(file_of(record.symbol()), description) || description[0] == '\0') {
         CopyInto(description, record.description());
       }
       break;
     case DescriptionRule::kJoinedUtf8:
     case DescriptionRule::kJoinedWindows:
-      ReadJoinedLines(path, rule == DescriptionRule::kJoinedUtf8 ? LineEncoding::kUtf8 : LineEncoding::kWindows1250,
+      ReadJoinedLines(file_of(record.symbol()),
+                      rule == DescriptionRule::kJoinedUtf8 ? LineEncoding::kUtf8 : LineEncoding::kWindows1250,
                       description);
       if (description[0] == '\0') FallBackToDescription(record, description);
       break;
@@ -211,8 +215,9 @@ void CollectProductData(const ProductRecord& record, std::int16_t warehouse, tex
   record.TerminateTexts();
   const int profile = frame::InstallationProfile();
 
-  // 1. Photos cleared, flags, colour and package.
-  std::memset(data->photos, 0, sizeof data->photos);
+  // 1. Photos cleared (every reader takes a photo up to its NUL), flags,
+  // colour and package.
+  for (char* photo : data->photos) photo[0] = '\0';
   const std::uint32_t flags = record.flags();
   data->inactive = (flags & kFlagInactive) != 0 ? 1 : 0;
   data->rounding_block = (flags & kFlagRoundingBlock) != 0 ? 1 : 0;
@@ -230,18 +235,16 @@ void CollectProductData(const ProductRecord& record, std::int16_t warehouse, tex
   const std::span<char> description(data->description_text, kDescriptionTextSize);
   data->name_text[0] = '\0';
   description[0] = '\0';
-  const TextRule rule = ForProfile<TextRule>(kTextRows, profile, kDefaultTextRule);
+  const TextRule& rule = kTextRuleOf.For(profile);
   FillName(rule.name, record, data);
   FillDescription(rule.description, record, warehouse, described, settings, data);
 
   // 6. Final cleaning.
-  if (!Contains(kNoNameFallback, profile) && data->name_text[0] == '\0') {
+  if (!kNoNameFallback.Has(profile) && data->name_text[0] == '\0') {
     CopyInto(data->name_text, text::BlankMarkup(record.name()));
   }
-  if (!Contains(kDescriptionUncleaned, profile)) text::BlankMarkup(data->description_text);
-  if (!Contains(kNameKeepsEntities, profile)) text::BlankMarkup(data->name_text);
-  DropControlBytes(data->name_text);
-  DropControlBytes(data->description_text);
+  CleanFinally(data->description_text, !kDescriptionUncleaned.Has(profile));
+  CleanFinally(data->name_text, !kNameKeepsEntities.Has(profile));
 }
 
 }  // namespace shoplink::catalog

@@ -79,8 +79,9 @@ class DescriptionBuffer {
 // localImgDir, KatalogObrazkow and KatalogOpisow of `settings`. Changes text
 // fields of the record in place (cleaning, and the producer's decimal comma
 // for profile 30). `data->description_text` must point to a buffer of
-// kDescriptionTextSize bytes. Any status box it opens is closed before it
-// returns.
+// kDescriptionTextSize bytes; every other field is set anew (a text up to
+// its NUL), so that one ProductData serves a whole scan. Any status box it
+// opens is closed before it returns.
 void CollectProductData(const ProductRecord& record, std::int16_t warehouse, text::ImageUploadList* images,
                         text::DescribedProductSet* described, const config::ShopSettings& settings, ProductData* data);
 

@@ -10,6 +10,7 @@
 
 #include "catalog/record/export_texts.h"
 #include "catalog/record/product_data.h"
+#include "catalog/record/profile_index.h"
 #include "frame/host_api.h"
 #include "frame/installation_profile.h"
 #include "frame/profile_rules.h"
@@ -44,6 +45,7 @@ constexpr ProfileRow<PhotoRule> kPhotoRows[] = {
 };
 // Every other profile: no photo.
 // clang-format on
+constexpr RowIndex kPhotoRuleOf(kPhotoRows, PhotoRule::kNone);
 
 // The four numbered photos: "%s_1.jpg" to "%s_4.jpg", or "%s.1.jpg" to
 // "%s.4.jpg".
@@ -115,7 +117,7 @@ void CollectPhotos(const ProductRecord& record, std::int16_t warehouse, text::Im
                    const config::ShopSettings& settings, ProductData* data) {
   auto& photos = data->photos;
   char name[kPhotoSize] = {};
-  const PhotoRule rule = ForProfile<PhotoRule>(kPhotoRows, frame::InstallationProfile(), PhotoRule::kNone);
+  const PhotoRule rule = kPhotoRuleOf.For(frame::InstallationProfile());
   switch (rule) {
     case PhotoRule::kNone:
       break;

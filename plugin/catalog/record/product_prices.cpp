@@ -2,6 +2,7 @@
 #include <span>
 
 #include "catalog/record/product_data.h"
+#include "catalog/record/profile_index.h"
 #include "frame/installation_profile.h"
 #include "frame/profile_rules.h"
 
@@ -81,6 +82,7 @@ constexpr ProfileRow<PriceRule> kPriceRows[] = {
 };
 // Every other profile: kDefaultPrices.
 // clang-format on
+constexpr RowIndex kPriceRuleOf(kPriceRows, kDefaultPrices);
 
 double Value(const ProductRecord& record, const PriceSource& source) {
   switch (source.kind) {
@@ -106,7 +108,7 @@ void Fill(const ProductRecord& record, const PriceSource (&sources)[N], double (
 }  // namespace
 
 void SelectPrices(const ProductRecord& record, std::int16_t warehouse, ProductData* data) {
-  const PriceRule rule = ForProfile<PriceRule>(kPriceRows, frame::InstallationProfile(), kDefaultPrices);
+  const PriceRule& rule = kPriceRuleOf.For(frame::InstallationProfile());
   bool otherwise = false;
   switch (rule.condition) {
     case PriceCondition::kAlways:

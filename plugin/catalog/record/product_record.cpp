@@ -38,8 +38,9 @@ void ProductRecord::set_conv_unit(const char* text) const {
 
 void ProductRecord::TerminateTexts() const {
   for (const TextField& field : kTerminatedTexts) {
-    const char* text = Text(field.offset);
-    if (memchr(text, '\0', field.width) == nullptr) bytes_[field.offset + field.width - 1] = 0;
+    unsigned char& last = bytes_[field.offset + field.width - 1];
+    // A field whose last byte is its NUL (the common case) needs no search.
+    if (last != 0 && memchr(Text(field.offset), '\0', field.width) == nullptr) last = 0;
   }
 }
 
