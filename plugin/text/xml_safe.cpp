@@ -19,15 +19,6 @@ constexpr bool IsForbiddenControl(unsigned char byte) {
   return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r';
 }
 
-// What an attribute needs for one byte: the byte itself, nothing, or an
-// entity.
-struct AttributeOutput {
-  enum Kind : unsigned char { kSame, kDrop, kEntity };
-  Kind kind;
-  const char* entity;
-  unsigned char length;
-};
-
 struct Entity {
   unsigned char byte;
   const char* text;
@@ -37,23 +28,23 @@ constexpr Entity kAttributeEntities[] = {
 };
 // The other control bytes: dropped; every other byte: itself.
 
-consteval std::array<AttributeOutput, 256> MakeAttributeTable() {
-  std::array<AttributeOutput, 256> table{};
+// What an attribute needs for one byte: the byte itself, nothing, or entity
+// `kEntity + i` of kAttributeEntities.
+enum AttributeOutput : unsigned char { kSame, kDrop, kEntity };
+
+consteval std::array<unsigned char, 256> MakeAttributeTable() {
+  std::array<unsigned char, 256> table{};
   for (unsigned byte = 0; byte < 256; ++byte) {
-    table[byte].kind =
-        IsForbiddenControl(static_cast<unsigned char>(byte)) ? AttributeOutput::kDrop : AttributeOutput::kSame;
+    table[byte] = IsForbiddenControl(static_cast<unsigned char>(byte)) ? kDrop : kSame;
   }
-  table[0].kind = AttributeOutput::kDrop;  // the end of the text: never part of a run
-  for (const Entity& entity : kAttributeEntities) {
-    unsigned char length = 0;
-    while (entity.text[length] != '\0') ++length;
-    table[entity.byte] = {AttributeOutput::kEntity, entity.text, length};
+  for (unsigned char i = 0; i < std::size(kAttributeEntities); ++i) {
+    table[kAttributeEntities[i].byte] = static_cast<unsigned char>(kEntity + i);
   }
   return table;
 }
-constexpr std::array<AttributeOutput, 256> kAttributeTable = MakeAttributeTable();
+constexpr std::array<unsigned char, 256> kAttributeTable = MakeAttributeTable();  // NUL: kDrop, ends a run
 
-const AttributeOutput& AttributeOutputOf(char byte) { return kAttributeTable[static_cast<unsigned char>(byte)]; }
+unsigned char AttributeOutputOf(char byte) { return kAttributeTable[static_cast<unsigned char>(byte)]; }
 
 }  // namespace
 
@@ -63,7 +54,7 @@ char* XmlSafeAttribute(const char* text, std::span<char> buffer) {
   std::size_t used = 0;
   for (const char* p = text;; ++p) {
     const char* run = p;
-    while (AttributeOutputOf(*p).kind == AttributeOutput::kSame) ++p;
+    while (AttributeOutputOf(*p) == kSame) ++p;
     const auto run_length = static_cast<std::size_t>(p - run);
     if (!Append(buffer, &used, run, run_length)) {
       // As many of the run's bytes as fit, each a piece of its own.
@@ -71,8 +62,11 @@ char* XmlSafeAttribute(const char* text, std::span<char> buffer) {
       break;
     }
     if (*p == '\0') break;
-    const AttributeOutput& output = AttributeOutputOf(*p);
-    if (output.kind == AttributeOutput::kEntity && !Append(buffer, &used, output.entity, output.length)) break;
+    const unsigned char output = AttributeOutputOf(*p);
+    if (output >= kEntity) {
+      const char* entity = kAttributeEntities[output - kEntity].text;
+      if (!Append(buffer, &used, entity, std::strlen(entity))) break;
+    }
   }
   buffer[used] = '\0';
   return buffer.data();

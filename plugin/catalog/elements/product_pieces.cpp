@@ -1,6 +1,8 @@
 // The pieces the product element and its push form write alike.
 #include "catalog/elements/product_pieces.h"
 
+#include <optional>
+
 #include "catalog/elements/safe_attribute.h"
 #include "frame/host_api.h"
 #include "text/escape.h"
@@ -69,12 +71,13 @@ void UnitAndKey(const Element& e) {
 // The product's own identifier (a number above 32767 too) and the symbol as
 // stored, for every profile.
 void AdditionalPhotos(const Element& e) {
-  const Attribute<sizeof(ProductTableLayout::symbol)> symbol(e.record.symbol());
+  std::optional<Attribute<sizeof(ProductTableLayout::symbol)>> symbol;  // made for the first photo
   for (std::size_t i = 1; i < kPhotoCount; ++i) {
     if (e.data.photos[i][0] == '\0') continue;
+    if (!symbol) symbol.emplace(e.record.symbol());
     const Attribute<kPhotoSize> photo(e.data.photos[i]);
     text::_fprintfUTF(e.document, "<dod_obrazek id=\"%02d%05hu\" symbol=\"%s\" idmag=\"%d\" foto=\"%s\"/>\n",
-                      e.warehouse, e.record.number(), symbol.c_str(), e.warehouse, photo.c_str());
+                      e.warehouse, e.record.number(), symbol->c_str(), e.warehouse, photo.c_str());
   }
 }
 
@@ -85,9 +88,9 @@ bool Applies(const Piece& piece, int profile) {
     case When::kAlways:
       return true;
     case When::kOnly:
-      return Contains(piece.profiles, profile);
+      return piece.profiles.Has(profile);
     case When::kUnless:
-      return !Contains(piece.profiles, profile);
+      return !piece.profiles.Has(profile);
   }
   return false;
 }

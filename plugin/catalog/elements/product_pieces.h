@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "catalog/elements/safe_attribute.h"
+#include "catalog/record/profile_index.h"
 #include "catalog/record/record.h"
 #include "frame/host_types.h"
 #include "frame/profile_rules.h"
@@ -54,7 +55,7 @@ enum class When : unsigned char { kAlways, kOnly, kUnless };
 
 struct Piece {
   When when;
-  ProfileList profiles;
+  ProfileSet profiles;
   void (*write)(const Element&);
 };
 

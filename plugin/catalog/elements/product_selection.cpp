@@ -3,6 +3,7 @@
 #include <cstring>
 #include <span>
 
+#include "catalog/record/profile_index.h"
 #include "frame/host_api.h"
 #include "frame/profile_rules.h"
 
@@ -42,7 +43,7 @@ enum class Scope : unsigned char { kAll, kOnly, kAllBut };
 struct SelectionRule {
   int step;
   Scope scope;
-  ProfileList profiles;
+  ProfileSet profiles;
   Test passed_over;
 };
 
@@ -77,9 +78,9 @@ bool AppliesTo(const SelectionRule& rule, int profile) {
     case Scope::kAll:
       return true;
     case Scope::kOnly:
-      return Contains(rule.profiles, profile);
+      return rule.profiles.Has(profile);
     case Scope::kAllBut:
-      return !Contains(rule.profiles, profile);
+      return !rule.profiles.Has(profile);
   }
   return false;
 }
