@@ -50,6 +50,9 @@ TEST(FormatDate, YearMonthDay) {
   EXPECT_STREQ(text::FormatDate(buffer, "20240305"), "2024-03-05");
   // An empty date: the host splits it into zeros.
   EXPECT_STREQ(text::FormatDate(buffer, ""), "0000-00-00");
+  // Cut at a shorter buffer, as every formatted text is.
+  char short_buffer[8];
+  EXPECT_STREQ(text::FormatDate(short_buffer, "20240305"), "2024-03");
 }
 
 TEST(YearWord, FollowsTheCount) {

@@ -1,0 +1,45 @@
+// The cleaning of collected texts: the control bytes XML cannot carry
+// dropped, alone or in the pass that blanks the markup.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "text/escape.h"
+
+namespace {
+
+namespace text = shoplink::text;
+
+TEST(DropControlBytes, KeepsTabLineEndsAndEveryOtherByte) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {"a\001b\010\013\014\016\037c", "abc"},
+      {"\x01\x02\x1f", ""},
+      {"\t1\n2\r", "\t1\n2\r"},
+      {"<a&b>\"'\\ \x7f\x80\xff", "<a&b>\"'\\ \x7f\x80\xff"},
+  };
+  for (const auto& [input, expected] : cases) {
+    std::string buffer = input;
+    EXPECT_EQ(text::DropControlBytes(buffer.data()), buffer.data());
+    EXPECT_STREQ(buffer.c_str(), expected.c_str()) << input;
+  }
+}
+
+// One pass does what BlankMarkup and then DropControlBytes do.
+TEST(BlankMarkupDroppingControls, IsBlankMarkupThenDropControlBytes) {
+  const std::string inputs[] = {
+      "", "plain", "  a<\x01>b  ", "\x01 a \x02", "\n<x>\r\n", "a\tb\x1f\"c\"\x0b'd'\\", "\x01\x02", " \x01 ",
+  };
+  for (const std::string& input : inputs) {
+    std::string in_turn = input;
+    text::DropControlBytes(text::BlankMarkup(in_turn.data()));
+    std::string at_once = input;
+    EXPECT_EQ(text::BlankMarkupDroppingControls(at_once.data()), at_once.data());
+    EXPECT_STREQ(at_once.c_str(), in_turn.c_str()) << input;
+  }
+  std::string buffer = " Kubek <\001duzy>\n";
+  EXPECT_STREQ(text::BlankMarkupDroppingControls(buffer.data()), "Kubek  duzy ");
+}
+
+}  // namespace
