@@ -109,7 +109,16 @@ char* FormatDate(std::span<char> buffer, const char* host_date) {
 }
 
 char* FormatProductId(std::span<char> buffer, int warehouse, std::uint16_t record_number) {
-  FormatText(buffer, "%02d%05hu", warehouse, record_number);
+  // Two and five digits, written digit by digit; a warehouse of another
+  // length (or a short buffer) as printf writes it.
+  constexpr std::size_t kShortIdSize = 8;
+  if (buffer.size() < kShortIdSize || warehouse < 0 || warehouse > 99) {
+    FormatText(buffer, "%02d%05hu", warehouse, record_number);
+    return buffer.data();
+  }
+  PutDigits(buffer.data(), warehouse, 2);
+  PutDigits(buffer.data() + 2, record_number, 5);
+  buffer[7] = '\0';
   return buffer.data();
 }
 

@@ -27,12 +27,15 @@ TEST(ProductId, WarehouseAndUnsignedRecordNumber) {
     const char* expected;
   };
   const Case cases[] = {
-      {3, 125, "0300125"}, {0, 7, "0000007"}, {12, 65535, "1265535"}, {1, 32768, "0132768"}, {123, 0, "12300000"},
+      {3, 125, "0300125"},  {0, 7, "0000007"},  {12, 65535, "1265535"}, {1, 32768, "0132768"},
+      {123, 0, "12300000"}, {99, 1, "9900001"}, {100, 1, "10000001"},   {-1, 5, "-100005"},
   };
   for (const Case& c : cases) {
     char id[text::kProductIdSize];
     EXPECT_STREQ(text::FormatProductId(id, c.warehouse, c.record), c.expected);
   }
+  char short_id[5];
+  EXPECT_STREQ(text::FormatProductId(short_id, 3, 125), "0300");
 }
 
 TEST(FormatText, CutsAtTheBuffer) {

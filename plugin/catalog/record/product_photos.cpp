@@ -69,11 +69,13 @@ void PhotoFromField(const ProductRecord& record, std::int16_t warehouse, const c
   if (extra.data_type() != kFileType && extra.data_type() != kImageType) return;
   // Windows takes a slash as a separator too (the store's relative paths
   // use it): the photo is the file's name either way.
-  char windows_path[kPhotoSize] = {};
-  text::FormatText(windows_path, "%s", extra.value_text());
-  std::replace(std::begin(windows_path), std::end(windows_path), '/', '\\');
-  char name[kPhotoSize] = {};
-  char extension[kPhotoSize] = {};
+  char windows_path[kPhotoSize];
+  const std::size_t length = strnlen(extra.value_text(), kPhotoSize - 1);
+  std::memcpy(windows_path, extra.value_text(), length);
+  windows_path[length] = '\0';
+  std::replace(windows_path, windows_path + length, '/', '\\');
+  char name[kPhotoSize];  // SplitPath fills both
+  char extension[kPhotoSize];
   text::SplitPath(windows_path, name, extension, {}, {});
   text::FormatText(photo, "%s.%s", name, extension);
   if (FileExists(extra.value_text())) text::AddImageUpload(images, extra.value_text(), photo);
