@@ -124,6 +124,17 @@ constexpr std::array<Cleaning, 256> kCleaning = MakeCleaningTable();
 
 Cleaning CleaningOf(char byte) { return kCleaning[static_cast<unsigned char>(byte)]; }
 
+// What BlankMarkup makes of each byte: a look-up and a store per byte, with
+// no branch.
+consteval std::array<char, 256> MakeBlankedTable() {
+  std::array<char, 256> table{};
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    table[byte] = kCleaning[byte] == Cleaning::kBlank ? ' ' : static_cast<char>(byte);
+  }
+  return table;
+}
+constexpr std::array<char, 256> kBlanked = MakeBlankedTable();
+
 // Keeps or drops each byte, and blanks the markup when asked.
 char* Clean(char* text, bool blank_markup) {
   char* out = text;
@@ -147,9 +158,8 @@ char* Clean(char* text, bool blank_markup) {
 
 char* BlankMarkup(char* text) {
   host::TrimText(text);
-  for (char* p = text; *p != '\0'; ++p) {
-    if (CleaningOf(*p) == Cleaning::kBlank) *p = ' ';
-  }
+  const std::size_t length = std::strlen(text);
+  for (std::size_t i = 0; i < length; ++i) text[i] = kBlanked[static_cast<unsigned char>(text[i])];
   return text;
 }
 
