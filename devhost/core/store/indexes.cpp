@@ -5,6 +5,8 @@
 #include <functional>
 #include <string_view>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace devhost::store {
 namespace {
@@ -42,8 +44,10 @@ constexpr IndexDefinition kIndexes[] = {
     {kCustomerFieldOwner, kExtraFieldTable},
 };
 
-auto ProductKey(const StoredRecord& r) {
-  return std::make_tuple(r.sub_number, r.Get<std::uint16_t>(offsets::kProductNumber));
+// A product's place in index 4 as one number: by warehouse, then number.
+std::uint32_t ProductOrder(const StoredRecord& r) {
+  const std::uint32_t warehouse = static_cast<std::uint16_t>(r.sub_number) ^ 0x8000u;
+  return warehouse << 16 | r.Get<std::uint16_t>(offsets::kProductNumber);
 }
 
 }  // namespace
@@ -96,18 +100,20 @@ bool SelectRecords(const Store& store, int index, const IndexKey& key, std::vect
 
   Filter filter = [](const StoredRecord&) { return true; };
   Less less;
+  // Instead of `less`, for an order that is one number a record.
+  std::uint32_t (*order_of)(const StoredRecord&) = nullptr;
   switch (index) {
     case 4: {
       if (key.kind == KeyKind::kDataFile && key.file != DataFile::kWarehouse) return false;
       if (key.kind == KeyKind::kNone) {
         if (!table->present) return false;
-        less = [](const StoredRecord& a, const StoredRecord& b) { return ProductKey(a) < ProductKey(b); };
+        order_of = ProductOrder;
         break;
       }
       int warehouse = key.value;
       if (!store.HasWarehouse(warehouse)) return false;
       filter = [warehouse](const StoredRecord& r) { return r.sub_number == warehouse; };
-      less = [](const StoredRecord& a, const StoredRecord& b) { return ProductKey(a) < ProductKey(b); };
+      order_of = ProductOrder;
       break;
     }
     case 19:
@@ -201,8 +207,20 @@ bool SelectRecords(const Store& store, int index, const IndexKey& key, std::vect
   for (std::size_t i = 0; i < table->records.size(); ++i) {
     if (filter(table->records[i])) positions->push_back(i);
   }
-  auto in_order = [&](std::size_t a, std::size_t b) { return less(table->records[a], table->records[b]); };
   // Stores are mostly written in their indexes' order already.
+  if (order_of != nullptr) {
+    // Each record's number read once, not at every comparison.
+    std::vector<std::pair<std::uint32_t, std::size_t>> keyed;
+    keyed.reserve(positions->size());
+    for (std::size_t position : *positions) keyed.emplace_back(order_of(table->records[position]), position);
+    auto by_order = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(keyed.begin(), keyed.end(), by_order)) {
+      std::stable_sort(keyed.begin(), keyed.end(), by_order);
+      for (std::size_t i = 0; i < keyed.size(); ++i) (*positions)[i] = keyed[i].second;
+    }
+    return true;
+  }
+  auto in_order = [&](std::size_t a, std::size_t b) { return less(table->records[a], table->records[b]); };
   if (!std::is_sorted(positions->begin(), positions->end(), in_order)) {
     std::stable_sort(positions->begin(), positions->end(), in_order);
   }

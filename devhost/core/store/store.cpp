@@ -457,9 +457,12 @@ void Store::Complete() {
   // Products without a number: the next free number of their warehouse.
   Table* products = table(kProductTable);
   std::map<int, unsigned> highest;
-  for (const StoredRecord& record : products->records) {
-    unsigned number = record.Get<std::uint16_t>(offsets::kProductNumber);
-    highest[record.sub_number] = std::max(highest[record.sub_number], number);
+  // Only then read every product's number (a store mostly numbers them all).
+  if (!unnumbered_.empty()) {
+    for (const StoredRecord& record : products->records) {
+      unsigned number = record.Get<std::uint16_t>(offsets::kProductNumber);
+      highest[record.sub_number] = std::max(highest[record.sub_number], number);
+    }
   }
   std::vector<unsigned char> product(products->layout->record_size);
   for (std::size_t position : unnumbered_) {
