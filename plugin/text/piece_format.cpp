@@ -251,53 +251,64 @@ void PutUnsigned(Sink& sink, const Spec& spec, std::va_list& arguments) {
   PutInteger(sink, spec, value, base, spec.conversion == 'X');
 }
 
-// A price or quantity with few decimals, rounded as the C library rounds
-// the exact value: the scaled value's fraction must be clearly off a tie,
-// where the product's own rounding cannot decide. False when it is not.
-bool PutShortFixed(char* text, std::size_t* length, double value, int precision) {
-  static constexpr double kScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
-  if (precision > 6) return false;
-  const double magnitude = std::fabs(value);
-  const double scaled = magnitude * kScales[precision];
-  if (!(scaled < 1099511627776.0)) return false;  // 2^40: the product is off by at most 2^-13
-  const double floor = std::floor(scaled);
-  const double fraction = scaled - floor;
-  if (std::fabs(fraction - 0.5) < 1.0 / 4096) return false;
-  std::uint64_t units = static_cast<std::uint64_t>(floor) + (fraction > 0.5 ? 1 : 0);
-  // The digits from the last, with zeros in front so that one stands before
-  // the point.
-  char digits[24];
-  char* first = digits + sizeof digits;
-  int count = 0;
-  do {
-    *--first = static_cast<char>('0' + units % 10);
-    units /= 10;
-    ++count;
-  } while (units != 0 || count <= precision);
-  std::size_t at = 0;
-  if (std::signbit(value)) text[at++] = '-';
-  const std::size_t whole = static_cast<std::size_t>(count - precision);
-  std::memcpy(text + at, first, whole);
-  at += whole;
-  if (precision > 0) {
-    text[at++] = '.';
-    std::memcpy(text + at, first + whole, static_cast<std::size_t>(precision));
-    at += static_cast<std::size_t>(precision);
+// "00" to "99", for writing numbers two digits at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the decimal digits of `value`, at least `fewest` of them (zeros in
+// front), so that they end just before `end`; returns where they begin.
+char* DigitsBefore(char* end, std::uint64_t value, int fewest) {
+  char* at = end;
+  while (value >= 100) {
+    at -= 2;
+    std::memcpy(at, kDigitPairs + 2 * (value % 100), 2);
+    value /= 100;
   }
-  *length = at;
-  return true;
+  if (value >= 10) {
+    at -= 2;
+    std::memcpy(at, kDigitPairs + 2 * value, 2);
+  } else {
+    *--at = static_cast<char>('0' + value);
+  }
+  while (end - at < fewest) *--at = '0';
+  return at;
 }
 
-void PutFixed(Sink& sink, const Spec& spec, double value) {
-  const int precision = spec.precision < 0 ? 6 : spec.precision;
+// A price or quantity with few decimals, rounded as the C library rounds
+// the exact value: the scaled value's fraction must be clearly off a tie,
+// where the product's own rounding cannot decide. Writes the text so that
+// it ends just before `end` and returns where it begins; null when the value
+// is not such a number.
+char* ShortFixedBefore(char* end, double value, int precision) {
+  static constexpr double kScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  static constexpr std::uint64_t kUnits[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  if (precision > 6) return nullptr;
+  const double scaled = std::fabs(value) * kScales[precision];
+  if (!(scaled < 1099511627776.0)) return nullptr;  // 2^40: the product is off by at most 2^-13
+  // Below 2^40 the conversion truncates exactly, and the fraction left is
+  // exact too.
+  const auto whole_units = static_cast<std::uint64_t>(scaled);
+  const double fraction = scaled - static_cast<double>(whole_units);
+  if (std::fabs(fraction - 0.5) < 1.0 / 4096) return nullptr;
+  const std::uint64_t units = whole_units + (fraction > 0.5 ? 1 : 0);
+  char* at = end;
+  if (precision > 0) {
+    at = DigitsBefore(at, units % kUnits[precision], precision);
+    *--at = '.';
+  }
+  at = DigitsBefore(at, units / kUnits[precision], 1);
+  if (std::signbit(value)) *--at = '-';
+  return at;
+}
+
+// Any other finite value, infinities and NaNs.
+[[gnu::noinline]] void PutLongFixed(Sink& sink, const Spec& spec, double value, int precision) {
   // The longest finite double has 309 digits before the point.
   char text[320 + kLongestFraction];
   std::size_t length;
-  bool finite = std::isfinite(value);
-  if (finite && PutShortFixed(text, &length, value, precision)) {
-    PutPadded(sink, spec, text, length, true);
-    return;
-  }
+  const bool finite = std::isfinite(value);
   if (finite) {
     const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, precision);
     length = static_cast<std::size_t>(result.ptr - text);
@@ -310,6 +321,19 @@ void PutFixed(Sink& sink, const Spec& spec, double value) {
     length += 3;
   }
   PutPadded(sink, spec, text, length, finite);
+}
+
+void PutFixed(Sink& sink, const Spec& spec, double value) {
+  const int precision = spec.precision < 0 ? 6 : spec.precision;
+  char text[32];
+  char* const end = text + sizeof text;
+  if (std::isfinite(value)) {
+    if (const char* begin = ShortFixedBefore(end, value, precision)) {
+      PutPadded(sink, spec, begin, static_cast<std::size_t>(end - begin), true);
+      return;
+    }
+  }
+  PutLongFixed(sink, spec, value, precision);
 }
 
 // A format read once: the literal text before each conversion (as offsets
