@@ -107,7 +107,7 @@ int CollectWarehouse(CollectedProductList* list, std::int16_t warehouse, text::I
   }
   if (current == nullptr) return 0;
 
-  const int profile = frame::InstallationProfile();
+  const ProductSelection selection = ProductSelection::ForCollection(frame::InstallationProfile());
   int taken = 0;
   // One for the scan, as the description buffer: CollectProductData sets
   // every field of it for each product.
@@ -118,7 +118,7 @@ int CollectWarehouse(CollectedProductList* list, std::int16_t warehouse, text::I
   while (scan.Next()) {
     const ProductRecord record(current);
     record.TerminateTexts();
-    if (PassedOverForCollection(record, profile)) continue;
+    if (selection.PassedOver(record)) continue;
     CollectProductData(record, warehouse, images, described, *settings, &data);
     if (CollectedEntry* same = FindBySymbol(*list, record.symbol()); same != nullptr) {
       same->stock += record.stock() / 1000.0;

@@ -83,16 +83,4 @@ void AdditionalPhotos(const Element& e) {
 
 void EndTag(const Element& e) { text::_fprintfUTF(e.document, "</produkt>\n"); }
 
-bool Applies(const Piece& piece, int profile) {
-  switch (piece.when) {
-    case When::kAlways:
-      return true;
-    case When::kOnly:
-      return piece.profiles.Has(profile);
-    case When::kUnless:
-      return !piece.profiles.Has(profile);
-  }
-  return false;
-}
-
 }  // namespace shoplink::catalog::product_pieces

@@ -59,7 +59,17 @@ struct Piece {
   void (*write)(const Element&);
 };
 
-bool Applies(const Piece& piece, int profile);
+inline bool Applies(const Piece& piece, int profile) {
+  switch (piece.when) {
+    case When::kAlways:
+      return true;
+    case When::kOnly:
+      return piece.profiles.Has(profile);
+    case When::kUnless:
+      return !piece.profiles.Has(profile);
+  }
+  return false;
+}
 
 // Writes the pieces that apply to `element`'s profile, in their order.
 template <std::size_t N>

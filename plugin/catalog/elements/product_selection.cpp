@@ -10,12 +10,8 @@
 namespace shoplink::catalog {
 namespace {
 
-struct Candidate {
-  const ProductRecord& record;
-  bool admit_without_stock;
-};
-
-using Test = bool (*)(const Candidate&);
+using Candidate = SelectionCandidate;
+using Test = ProductSelection::Test;
 
 bool EmptyRecord(const Candidate& c) { return c.record.number() == 0; }
 bool ProducerNotAgt(const Candidate& c) { return std::strncmp(c.record.producer(), "agt", 3) != 0; }
@@ -85,31 +81,40 @@ bool AppliesTo(const SelectionRule& rule, int profile) {
   return false;
 }
 
-// Rows whose test is `left_out` do not count: the step falls to its next row.
-bool PassedOver(std::span<const SelectionRule> rules, const Candidate& candidate, int profile,
-                Test left_out = nullptr) {
+// The tests that decide for `profile`, in order, each given to `add`. Rows
+// whose test is `left_out` do not count: the step falls to its next row.
+template <typename Add>
+void DecidingTests(std::span<const SelectionRule> rules, int profile, Test left_out, Add add) {
   int decided_step = 0;
   for (const SelectionRule& rule : rules) {
     if (rule.step == decided_step || rule.passed_over == left_out || !AppliesTo(rule, profile)) continue;
     decided_step = rule.step;
-    if (rule.passed_over(candidate)) return true;
+    add(rule.passed_over);
   }
-  return false;
 }
+
+static_assert(std::size(kExportRules) <= ProductSelection::kMaxTests);
+static_assert(std::size(kCollectionRules) <= ProductSelection::kMaxTests);
 
 }  // namespace
 
-bool PassedOverForExport(const ProductRecord& record, int profile, bool admit_without_stock) {
-  return PassedOver(kExportRules, {record, admit_without_stock}, profile);
+ProductSelection ProductSelection::ForExport(int profile, bool admit_without_stock) {
+  ProductSelection selection(admit_without_stock);
+  DecidingTests(kExportRules, profile, nullptr, [&](Test test) { selection.Add(test); });
+  return selection;
 }
 
-bool PassedOverForUpdate(const ProductRecord& record, int profile, bool admit_without_stock) {
+ProductSelection ProductSelection::ForUpdate(int profile, bool admit_without_stock) {
   // Profile 70's own stock rule is the catalogue's only.
-  return PassedOver(kExportRules, {record, admit_without_stock}, profile, NegativeStock);
+  ProductSelection selection(admit_without_stock);
+  DecidingTests(kExportRules, profile, NegativeStock, [&](Test test) { selection.Add(test); });
+  return selection;
 }
 
-bool PassedOverForCollection(const ProductRecord& record, int profile) {
-  return PassedOver(kCollectionRules, {record, true}, profile);
+ProductSelection ProductSelection::ForCollection(int profile) {
+  ProductSelection selection(true);
+  DecidingTests(kCollectionRules, profile, nullptr, [&](Test test) { selection.Add(test); });
+  return selection;
 }
 
 unsigned char* PrepareProductTable() {

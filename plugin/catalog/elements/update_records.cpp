@@ -169,13 +169,14 @@ int WriteUpdateRecords(std::int16_t warehouse, host::HostFile* document, bool ad
   }
   if (current == nullptr) return 0;
 
+  const ProductSelection selection = ProductSelection::ForUpdate(profile, admit_without_stock);
   int written = 0;
   TableScan scan;
   if (!scan.OpenWarehouse(warehouse)) return 0;
   while (scan.Next()) {
     const ProductRecord record(current);
     record.TerminateTexts();
-    if (PassedOverForUpdate(record, profile, admit_without_stock)) continue;
+    if (selection.PassedOver(record)) continue;
     WriteElement(document, warehouse, record, profile);
     ++written;
   }

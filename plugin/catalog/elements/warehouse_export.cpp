@@ -32,7 +32,7 @@ int WyeksportujMagazyn(std::int16_t warehouse, host::HostFile* document, text::I
   }
   if (current == nullptr) return 0;
 
-  const int profile = frame::InstallationProfile();
+  const ProductSelection selection = ProductSelection::ForExport(frame::InstallationProfile(), admit_without_stock);
   int written = 0;
   // One for the scan, as the description buffer: CollectProductData sets
   // every field of it for each product.
@@ -43,7 +43,7 @@ int WyeksportujMagazyn(std::int16_t warehouse, host::HostFile* document, text::I
   while (scan.Next()) {
     const ProductRecord record(current);
     record.TerminateTexts();
-    if (PassedOverForExport(record, profile, admit_without_stock)) continue;
+    if (selection.PassedOver(record)) continue;
     CollectProductData(record, warehouse, images, described, settings, &data);
     WriteProductElement(document, warehouse, record, data);
     ++written;

@@ -118,7 +118,7 @@ bool FileExists(const char* path) {
 void CollectPhotos(const ProductRecord& record, std::int16_t warehouse, text::ImageUploadList* images,
                    const config::ShopSettings& settings, ProductData* data) {
   auto& photos = data->photos;
-  char name[kPhotoSize] = {};
+  char name[kPhotoSize];  // the file name a rule looks for, formatted before use
   const PhotoRule rule = kPhotoRuleOf.For(frame::InstallationProfile());
   switch (rule) {
     case PhotoRule::kNone:
