@@ -30,38 +30,46 @@ struct IniText {
 
 enum class ReadResult { kRead, kMissing, kUnreadable };
 
+// Hands each line of `text` (after a byte order mark, which it reports) to
+// `take` with its line end.
+template <typename Take>
+void SplitLines(std::string_view text, std::string* mark, Take take) {
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    *mark = kByteOrderMark;
+    text.remove_prefix(kByteOrderMark.size());
+  }
+  while (!text.empty()) {
+    std::size_t end = text.find_first_of("\r\n");
+    if (end == std::string_view::npos) {
+      take(text, std::string_view());
+      return;
+    }
+    std::size_t length = text.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+    take(text.substr(0, end), text.substr(end, length));
+    text.remove_prefix(end + length);
+  }
+}
+
+ReadResult ReadText(const std::string& path, std::string* all) {
+  if (ReadWholeFile(path, all)) return ReadResult::kRead;
+  std::error_code code;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, code)) ? ReadResult::kUnreadable
+                                                                              : ReadResult::kMissing;
+}
+
 ReadResult ReadLines(const std::string& path, IniText* ini) {
   std::string all;
-  if (!ReadWholeFile(path, &all)) {
-    std::error_code code;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, code)) ? ReadResult::kUnreadable
-                                                                                : ReadResult::kMissing;
-  }
-  std::string_view rest(all);
-  if (rest.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-    ini->mark = kByteOrderMark;
-    rest.remove_prefix(kByteOrderMark.size());
-  }
-  while (!rest.empty()) {
-    std::size_t end = rest.find_first_of("\r\n");
-    Line line;
-    if (end == std::string_view::npos) {
-      line.text = rest;
-      rest = {};
-    } else {
-      std::size_t length = rest.compare(end, 2, "\r\n") == 0 ? 2 : 1;
-      line.text = rest.substr(0, end);
-      line.end = rest.substr(end, length);
-      rest.remove_prefix(end + length);
-    }
-    ini->lines.push_back(std::move(line));
-  }
+  const ReadResult result = ReadText(path, &all);
+  if (result != ReadResult::kRead) return result;
+  SplitLines(all, &ini->mark, [&](std::string_view text, std::string_view end) {
+    ini->lines.push_back({std::string(text), std::string(end)});
+  });
   return ReadResult::kRead;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string Trimmed(const std::string& text) {
+std::string_view Trimmed(std::string_view text) {
   std::size_t begin = 0;
   std::size_t end = text.size();
   while (begin < end && IsBlank(text[begin])) ++begin;
@@ -71,7 +79,7 @@ std::string Trimmed(const std::string& text) {
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool SameName(const std::string& a, const std::string& b) {
+bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
@@ -80,26 +88,26 @@ bool SameName(const std::string& a, const std::string& b) {
 }
 
 // What one line is: a section header, a key, or anything else (comments,
-// blank lines, lines without '=').
+// blank lines, lines without '='). The texts are views into the line.
 struct Parsed {
   enum Kind { kOther, kSection, kKey } kind = kOther;
-  std::string name;
-  std::string value;
+  std::string_view name;
+  std::string_view value;
 };
 
-Parsed Parse(const std::string& text) {
+Parsed Parse(std::string_view text) {
   Parsed parsed;
-  std::string line = Trimmed(text);
+  std::string_view line = Trimmed(text);
   if (line.empty() || line[0] == ';') return parsed;
   if (line[0] == '[') {
     std::size_t close = line.find(']');
-    if (close == std::string::npos) return parsed;
+    if (close == std::string_view::npos) return parsed;
     parsed.kind = Parsed::kSection;
     parsed.name = Trimmed(line.substr(1, close - 1));
     return parsed;
   }
   std::size_t equals = line.find('=');
-  if (equals == std::string::npos) return parsed;
+  if (equals == std::string_view::npos) return parsed;
   parsed.kind = Parsed::kKey;
   parsed.name = Trimmed(line.substr(0, equals));
   parsed.value = Trimmed(line.substr(equals + 1));
@@ -110,26 +118,32 @@ Parsed Parse(const std::string& text) {
   return parsed;
 }
 
+// A line's text, whether the line is kept for writing or only looked at.
+std::string_view TextOf(const Line& line) { return line.text; }
+std::string_view TextOf(std::string_view line) { return line; }
+
 // Where a section lies: its header line, and one past its last line.
 struct SectionSpan {
   std::size_t header;
   std::size_t end;
 };
 
-std::optional<SectionSpan> FindSection(const std::vector<Line>& lines, const std::string& section) {
+template <typename Lines>
+std::optional<SectionSpan> FindSection(const Lines& lines, std::string_view section) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    Parsed parsed = Parse(lines[i].text);
+    Parsed parsed = Parse(TextOf(lines[i]));
     if (parsed.kind != Parsed::kSection || !SameName(parsed.name, section)) continue;
     std::size_t end = i + 1;
-    while (end < lines.size() && Parse(lines[end].text).kind != Parsed::kSection) ++end;
+    while (end < lines.size() && Parse(TextOf(lines[end])).kind != Parsed::kSection) ++end;
     return SectionSpan{i, end};
   }
   return std::nullopt;
 }
 
-std::optional<std::size_t> FindKey(const std::vector<Line>& lines, SectionSpan span, const std::string& key) {
+template <typename Lines>
+std::optional<std::size_t> FindKey(const Lines& lines, SectionSpan span, std::string_view key) {
   for (std::size_t i = span.header + 1; i < span.end; ++i) {
-    Parsed parsed = Parse(lines[i].text);
+    Parsed parsed = Parse(TextOf(lines[i]));
     if (parsed.kind == Parsed::kKey && SameName(parsed.name, key)) return i;
   }
   return std::nullopt;
@@ -147,14 +161,17 @@ bool WriteLines(const std::string& path, const IniText& ini) {
 }  // namespace
 
 std::optional<std::string> ReadIniValue(const std::string& path, const std::string& section, const std::string& key) {
-  IniText ini;
-  if (ReadLines(path, &ini) != ReadResult::kRead) return std::nullopt;
-  const std::vector<Line>& lines = ini.lines;
+  // Looked at in place: a read builds no copy of the file's lines.
+  std::string all;
+  if (ReadText(path, &all) != ReadResult::kRead) return std::nullopt;
+  std::string mark;
+  std::vector<std::string_view> lines;
+  SplitLines(all, &mark, [&](std::string_view text, std::string_view) { lines.push_back(text); });
   std::optional<SectionSpan> span = FindSection(lines, section);
   if (!span) return std::nullopt;
   std::optional<std::size_t> at = FindKey(lines, *span, key);
   if (!at) return std::nullopt;
-  return Parse(lines[*at].text).value;
+  return std::string(Parse(lines[*at]).value);
 }
 
 bool WriteIniValue(const std::string& path, const std::string& section, const std::string& key,
@@ -180,7 +197,7 @@ bool WriteIniValue(const std::string& path, const std::string& section, const st
     return WriteLines(path, ini);
   }
   if (std::optional<std::size_t> at = FindKey(lines, *span, key)) {
-    lines[*at].text = Parse(lines[*at].text).name + "=" + value;
+    lines[*at].text = std::string(Parse(lines[*at].text).name) + "=" + value;
     return WriteLines(path, ini);
   }
   // After the section's last non-blank line, so that a blank line that
