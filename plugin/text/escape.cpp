@@ -124,8 +124,8 @@ constexpr std::array<Cleaning, 256> kCleaning = MakeCleaningTable();
 
 Cleaning CleaningOf(char byte) { return kCleaning[static_cast<unsigned char>(byte)]; }
 
-// What BlankMarkup makes of each byte: a look-up and a store per byte, with
-// no branch.
+// What BlankMarkup makes of each byte: a look-up and a store per byte, and
+// no test of what the byte is.
 consteval std::array<char, 256> MakeBlankedTable() {
   std::array<char, 256> table{};
   for (unsigned byte = 0; byte < 256; ++byte) {
@@ -158,8 +158,7 @@ char* Clean(char* text, bool blank_markup) {
 
 char* BlankMarkup(char* text) {
   host::TrimText(text);
-  const std::size_t length = std::strlen(text);
-  for (std::size_t i = 0; i < length; ++i) text[i] = kBlanked[static_cast<unsigned char>(text[i])];
+  for (char* p = text; *p != '\0'; ++p) *p = kBlanked[static_cast<unsigned char>(*p)];
   return text;
 }
 
