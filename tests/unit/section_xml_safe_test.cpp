@@ -56,7 +56,7 @@ TEST(XmlSafe, Capacity) {
   EXPECT_STREQ(XmlSafeAttribute("a\"b", std::span(buffer, 8)), "a&quot;");
   EXPECT_STREQ(XmlSafeAttribute("a\"", std::span(buffer, 7)), "a");
   EXPECT_STREQ(XmlSafeAttribute("a\"bcd", std::span(buffer, 9)), "a&quot;b");  // a run cut where it stops
-  EXPECT_STREQ(XmlSafeAttribute("ab\001cd", std::span(buffer, 4)), "abc");  // a dropped byte takes no room
+  EXPECT_STREQ(XmlSafeAttribute("ab\001cd", std::span(buffer, 4)), "abc");     // a dropped byte takes no room
   EXPECT_STREQ(XmlSafeCData("a]]>", std::span(buffer, 17)), "a]]]]><![CDATA[>");
   EXPECT_STREQ(XmlSafeCData("a]]>", std::span(buffer, 16)), "a");
   XmlSafeAttribute("abc", std::span(buffer, 0));  // takes nothing
