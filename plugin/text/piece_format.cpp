@@ -10,25 +10,25 @@
 namespace shoplink::text {
 namespace {
 
-// Appends to the caller's buffer, cut at its capacity, counting the whole.
 // Most of what a piece puts is a few bytes: an attribute's name, a number, a
-// short text. Up to 16 bytes are copied here with two overlapping moves of a
-// fixed size each (reading nothing outside the text); more by memcpy.
+// short text. From 4 to 16 bytes are copied here with two overlapping moves
+// of a fixed size each (reading nothing outside the text); fewer byte by
+// byte, more by memcpy.
+template <typename Word>
+void CopyByEnds(char* to, const char* from, std::size_t length) {
+  Word head;
+  Word tail;
+  std::memcpy(&head, from, sizeof head);
+  std::memcpy(&tail, from + length - sizeof tail, sizeof tail);
+  std::memcpy(to, &head, sizeof head);
+  std::memcpy(to + length - sizeof tail, &tail, sizeof tail);
+}
+
 inline void Copy(char* to, const char* from, std::size_t length) {
   if (length >= 8 && length <= 16) {
-    std::uint64_t head;
-    std::uint64_t tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + length - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + length - 8, &tail, 8);
+    CopyByEnds<std::uint64_t>(to, from, length);
   } else if (length >= 4 && length < 8) {
-    std::uint32_t head;
-    std::uint32_t tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + length - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + length - 4, &tail, 4);
+    CopyByEnds<std::uint32_t>(to, from, length);
   } else if (length < 4) {
     for (std::size_t i = 0; i < length; ++i) to[i] = from[i];
   } else {
@@ -36,6 +36,7 @@ inline void Copy(char* to, const char* from, std::size_t length) {
   }
 }
 
+// Appends to the caller's buffer, cut at its capacity, counting the whole.
 class Sink {
  public:
   Sink(char* out, std::size_t capacity) : out_(out), room_(capacity == 0 ? 0 : capacity - 1) {}
