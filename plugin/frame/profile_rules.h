@@ -19,6 +19,16 @@ constexpr bool Contains(ProfileList profiles, int profile) {
   return std::find(profiles.begin(), profiles.end(), profile) != profiles.end();
 }
 
+// Whom a row of a rule table is for: every profile, only the profiles it
+// names, or every profile but those.
+enum class When : unsigned char { kAlways, kOnly, kUnless };
+
+// Whether a row for `when` applies to a profile, given whether the row names
+// it.
+constexpr bool RowApplies(When when, bool names_profile) {
+  return when == When::kAlways || (when == When::kOnly) == names_profile;
+}
+
 template <typename Value>
 struct ProfileRow {
   ProfileList profiles;

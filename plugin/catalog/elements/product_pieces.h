@@ -51,25 +51,13 @@ void UnitAndKey(const Element& e);        // " jm=... klucz=...">", the start ta
 void AdditionalPhotos(const Element& e);  // "dod_obrazek" of photos 2 to 6, the real warehouse
 void EndTag(const Element& e);            // "</produkt>"
 
-enum class When : unsigned char { kAlways, kOnly, kUnless };
-
 struct Piece {
   When when;
   ProfileSet profiles;
   void (*write)(const Element&);
 };
 
-inline bool Applies(const Piece& piece, int profile) {
-  switch (piece.when) {
-    case When::kAlways:
-      return true;
-    case When::kOnly:
-      return piece.profiles.Has(profile);
-    case When::kUnless:
-      return !piece.profiles.Has(profile);
-  }
-  return false;
-}
+inline bool Applies(const Piece& piece, int profile) { return RowApplies(piece.when, piece.profiles.Has(profile)); }
 
 // Writes the pieces that apply to `element`'s profile, in their order.
 template <std::size_t N>

@@ -31,55 +31,43 @@ bool NameStartsZz(const Candidate& c) {
   return name[0] == 'z' && name[1] == 'z';
 }
 
-enum class Scope : unsigned char { kAll, kOnly, kAllBut };
-
-// One row: for the profiles of its scope, the product is passed over when
+// One row: for the profiles its `when` takes in, the product is passed over when
 // the test holds. Within a step the first row that applies to the profile is
 // the step's rule; a step without such a row does not apply.
 struct SelectionRule {
   int step;
-  Scope scope;
+  When when;
   ProfileSet profiles;
   Test passed_over;
 };
 
 // clang-format off
 constexpr SelectionRule kExportRules[] = {
-    {1,  Scope::kAll,   {},                              EmptyRecord},
-    {2,  Scope::kOnly,  kProfiles<13>,                   ProducerNotAgt},  // in place of step 3
-    {3,  Scope::kOnly,  kProfiles<50, 64, 127, 189>,     WebFlagClear},
-    {3,  Scope::kAllBut, kProfiles<13>,                  WebFlagSet},
-    {4,  Scope::kOnly,  kProfiles<70>,                   NegativeStock},
-    {4,  Scope::kAll,   {},                              NoStock},
-    {5,  Scope::kOnly,  kProfiles<221>,                  PurchaseBelowOne},
-    {6,  Scope::kOnly,  kProfiles<10>,                   NotGroupOne},
-    {7,  Scope::kOnly,  kProfiles<2>,                    Group40},
-    {8,  Scope::kOnly,  kProfiles<19>,                   NoCategory},
-    {9,  Scope::kOnly,  kProfiles<30>,                   Category66},
-    {10, Scope::kOnly,  kProfiles<12, 14, 30>,           EmptySymbol},
-    {11, Scope::kOnly,  kProfiles<41>,                   NameStartsZz},
+    {1,  When::kAlways, {},                              EmptyRecord},
+    {2,  When::kOnly,   kProfiles<13>,                   ProducerNotAgt},  // in place of step 3
+    {3,  When::kOnly,   kProfiles<50, 64, 127, 189>,     WebFlagClear},
+    {3,  When::kUnless, kProfiles<13>,                   WebFlagSet},
+    {4,  When::kOnly,   kProfiles<70>,                   NegativeStock},
+    {4,  When::kAlways, {},                              NoStock},
+    {5,  When::kOnly,   kProfiles<221>,                  PurchaseBelowOne},
+    {6,  When::kOnly,   kProfiles<10>,                   NotGroupOne},
+    {7,  When::kOnly,   kProfiles<2>,                    Group40},
+    {8,  When::kOnly,   kProfiles<19>,                   NoCategory},
+    {9,  When::kOnly,   kProfiles<30>,                   Category66},
+    {10, When::kOnly,   kProfiles<12, 14, 30>,           EmptySymbol},
+    {11, When::kOnly,   kProfiles<41>,                   NameStartsZz},
 };
 
 constexpr SelectionRule kCollectionRules[] = {
-    {1,  Scope::kAll,   {},                              EmptyRecord},
-    {2,  Scope::kOnly,  kProfiles<13>,                   ProducerNotAgt},
-    {3,  Scope::kOnly,  kProfiles<50, 64, 127, 189>,     WebFlagClear},
-    {3,  Scope::kAllBut, kProfiles<13>,                  WebFlagSet},
-    {10, Scope::kOnly,  kProfiles<12, 14>,               EmptySymbol},
+    {1,  When::kAlways, {},                              EmptyRecord},
+    {2,  When::kOnly,   kProfiles<13>,                   ProducerNotAgt},
+    {3,  When::kOnly,   kProfiles<50, 64, 127, 189>,     WebFlagClear},
+    {3,  When::kUnless, kProfiles<13>,                   WebFlagSet},
+    {10, When::kOnly,   kProfiles<12, 14>,               EmptySymbol},
 };
 // clang-format on
 
-bool AppliesTo(const SelectionRule& rule, int profile) {
-  switch (rule.scope) {
-    case Scope::kAll:
-      return true;
-    case Scope::kOnly:
-      return rule.profiles.Has(profile);
-    case Scope::kAllBut:
-      return !rule.profiles.Has(profile);
-  }
-  return false;
-}
+bool AppliesTo(const SelectionRule& rule, int profile) { return RowApplies(rule.when, rule.profiles.Has(profile)); }
 
 // The tests that decide for `profile`, in order, each given to `add`. Rows
 // whose test is `left_out` do not count: the step falls to its next row.

@@ -97,8 +97,6 @@ void PackQuantity(const Element& e) {
 }
 void EndTag(const Element& e) { text::_fprintfUTF(e.document, " ></produkt>\n"); }
 
-enum class When : unsigned char { kAlways, kOnly, kUnless };
-
 struct Piece {
   When when;
   ProfileList profiles;
@@ -124,17 +122,7 @@ constexpr Piece kPieces[] = {
 };
 // clang-format on
 
-bool Applies(const Piece& piece, int profile) {
-  switch (piece.when) {
-    case When::kAlways:
-      return true;
-    case When::kOnly:
-      return Contains(piece.profiles, profile);
-    case When::kUnless:
-      return !Contains(piece.profiles, profile);
-  }
-  return false;
-}
+bool Applies(const Piece& piece, int profile) { return RowApplies(piece.when, Contains(piece.profiles, profile)); }
 
 void WriteElement(host::HostFile* document, std::int16_t warehouse, const ProductRecord& record, int profile) {
   ProductData data{};
