@@ -1,13 +1,10 @@
 #include "text/format.h"
 
 #include <array>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 #include "text/escape.h"
 #include "text/host_text.h"
-#include "text/piece_format.h"
 #include "text/text_messages.h"
 
 namespace shoplink::text {
@@ -75,19 +72,6 @@ constexpr std::array<char, 256> kSlugTable = MakeSlugTable();
 
 }  // namespace
 
-std::size_t FormatText(std::span<char> buffer, const char* format, ...) {
-  if (buffer.empty()) return 0;
-  va_list arguments;
-  va_start(arguments, format);
-  int length = FormatPiece(buffer.data(), buffer.size(), format, arguments);
-  va_end(arguments);
-  if (length < 0) {
-    buffer[0] = '\0';
-    return 0;
-  }
-  return static_cast<std::size_t>(length) < buffer.size() ? static_cast<std::size_t>(length) : buffer.size() - 1;
-}
-
 char* FormatDate(std::span<char> buffer, const char* host_date) {
   std::int16_t year = 0, month = 0, day = 0;
   host::SplitDate(host_date, &year, &month, &day, 0);
@@ -95,7 +79,7 @@ char* FormatDate(std::span<char> buffer, const char* host_date) {
   // (a negative part, a longer number, a short buffer) as printf writes it.
   constexpr std::size_t kDateSize = 11;
   if (buffer.size() < kDateSize || year < 0 || year > 9999 || month < 0 || month > 99 || day < 0 || day > 99) {
-    FormatText(buffer, "%04d-%02d-%02d", year, month, day);
+    FormatText<"%04d-%02d-%02d">(buffer, year, month, day);
     return buffer.data();
   }
   char* out = buffer.data();
@@ -113,7 +97,7 @@ char* FormatProductId(std::span<char> buffer, int warehouse, std::uint16_t recor
   // length (or a short buffer) as printf writes it.
   constexpr std::size_t kShortIdSize = 8;
   if (buffer.size() < kShortIdSize || warehouse < 0 || warehouse > 99) {
-    FormatText(buffer, "%02d%05hu", warehouse, record_number);
+    FormatText<"%02d%05hu">(buffer, warehouse, record_number);
     return buffer.data();
   }
   PutDigits(buffer.data(), warehouse, 2);
@@ -144,10 +128,10 @@ char* FormatFieldValue(std::span<char> buffer, int type, const void* value) {
   };
   switch (type) {
     case kFieldAmount:
-      FormatText(buffer, "%.2f", stored(0.0) * 0.0001);
+      FormatText<"%.2f">(buffer, stored(0.0) * 0.0001);
       break;
     case kFieldQuantity:
-      FormatText(buffer, "%.3f", stored(std::int32_t{0}) * 0.0001);
+      FormatText<"%.3f">(buffer, stored(std::int32_t{0}) * 0.0001);
       break;
     case kFieldDate: {
       // The host writes a date text of its own length; take it in a buffer
@@ -159,7 +143,7 @@ char* FormatFieldValue(std::span<char> buffer, int type, const void* value) {
       break;
     }
     case kFieldFlag:
-      FormatText(buffer, "%s", stored(std::int32_t{0}) != 0 ? messages::kYes.c_str() : messages::kNo.c_str());
+      FormatText<"%s">(buffer, stored(std::int32_t{0}) != 0 ? messages::kYes.c_str() : messages::kNo.c_str());
       break;
     case kFieldDuration: {
       std::int16_t kind_and_count[2];
@@ -167,15 +151,15 @@ char* FormatFieldValue(std::span<char> buffer, int type, const void* value) {
       const int kind = kind_and_count[0];
       const int count = kind_and_count[1];
       if (kind == 0)
-        FormatText(buffer, "%d %s", count, YearWord(count));
+        FormatText<"%d %s">(buffer, count, YearWord(count));
       else if (kind == 1)
-        FormatText(buffer, "%d %s", count, messages::kMonths.c_str());
+        FormatText<"%d %s">(buffer, count, messages::kMonths.c_str());
       else if (kind == 2)
-        FormatText(buffer, "%d %s", count, messages::kDays.c_str());
+        FormatText<"%d %s">(buffer, count, messages::kDays.c_str());
       break;
     }
     case kFieldInteger:
-      FormatText(buffer, "%d", stored(std::int16_t{0}));
+      FormatText<"%d">(buffer, stored(std::int16_t{0}));
       break;
     default:  // the text types, and any type outside 0 to 13
       Put(buffer, static_cast<const char*>(value));
@@ -203,7 +187,7 @@ const char* CategorySlug(std::int16_t category, std::span<char> buffer) {
     return buffer.data();
   }
   if (category > 4000) {
-    FormatText(buffer, "%ld", static_cast<long>(category));
+    FormatText<"%ld">(buffer, static_cast<long>(category));
     return buffer.data();
   }
   if (category == 0) {

@@ -16,11 +16,20 @@
 #include <span>
 
 #include "frame/host_api.h"
+#include "text/piece_format.h"
 
 namespace shoplink::text {
 
-// sprintf into `buffer`, cut at its capacity. Returns the length written.
-[[gnu::format(gnu_printf, 2, 3)]] std::size_t FormatText(std::span<char> buffer, const char* format, ...);
+// Formats the arguments by the format F (see piece_format.h) into `buffer`,
+// cut at its capacity. Returns the length written.
+template <PieceFormat F, typename... Args>
+std::size_t FormatText(std::span<char> buffer, const Args&... arguments) {
+  if (buffer.empty()) return 0;
+  PieceSink sink(buffer.data(), buffer.size());
+  FormatPiece<F>(sink, arguments...);
+  sink.Finish();
+  return sink.size();
+}
 
 // Host date as "%04d-%02d-%02d" of its year, month and day (SplitDate): the
 // 5th of March 2024 gives 2024-03-05. The buffer holds at least 11 bytes.
@@ -30,7 +39,6 @@ char* FormatDate(std::span<char> buffer, const char* host_date);
 // then the record number taken as unsigned 16-bit with at least five.
 // Warehouse 3 and record 125 give 0300125. Writers put the format straight
 // into their element formats; FormatProductId writes it alone.
-inline constexpr const char* kProductIdFormat = "%02d%05hu";
 inline constexpr std::size_t kProductIdSize = 17;  // the longest: 11 + 5 digits and the NUL
 char* FormatProductId(std::span<char> buffer, int warehouse, std::uint16_t record_number);
 

@@ -1,26 +1,398 @@
-// printf-style formatting of the writers' pieces without the C library's
-// formatter: the conversions the writers use (%s %c %d %i %u %x %X with the
-// flags '-' and '0', a width, a precision for strings, the lengths hh h l ll
-// z, and %f with a precision) give exactly the text vsnprintf gives in the C
-// locale (numbers through std::to_chars, which rounds as printf does: to the
-// nearest, halves to even). A format with anything else is handed to
-// vsnprintf whole.
+// printf-style formatting of the writers' pieces, with the format read when
+// the plug-in is compiled. A piece's format is a literal given as a template
+// argument:
 //
-// A format is read once into its literal runs and conversions and kept by
-// its address (up to 128 formats of up to 511 bytes and 32 conversions); it
-// is read again whenever its text is no longer the one kept, so a format
-// built in a reused buffer is formatted as it now reads. Single-threaded,
-// like the host.
+//   text::FormatText<"%s.%s">(buffer, pkwiu, index);
+//
+// It is read at compile time into its literal runs and conversions, and each
+// argument is checked against its conversion there: a format that cannot be
+// read or an argument that does not suit its conversion does not compile.
+// At run time nothing is interpreted: the literal runs are copied and each
+// argument is written by the formatter of its conversion.
+//
+// The conversions: %s %c %d %i %u %x %X %f %%, with the flags '-' and '0', a
+// width, a precision (of %s and %f), '*' for either, and the lengths hh h l
+// ll z of the integers. They give exactly the text vsnprintf gives in the C
+// locale: numbers through std::to_chars, which rounds as printf does (to the
+// nearest, halves to even); a null %s is "(null)". %s takes a NUL-terminated
+// text (const char*, a char array) or a std::string_view; %f a float or a
+// double; the integers an integer type no wider than their length (an int for
+// none, h and hh, which cut it as printf does).
 #pragma once
 
-#include <cstdarg>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
 namespace shoplink::text {
 
-// Like vsnprintf: writes at most capacity - 1 bytes and a terminating NUL
-// (nothing for capacity 0) and returns the length of the whole formatted
-// text, or a negative number when the format cannot be formatted.
-int FormatPiece(char* out, std::size_t capacity, const char* format, std::va_list arguments);
+// A piece's format: a string literal, as a template argument.
+template <std::size_t N>
+struct PieceFormat {
+  consteval PieceFormat(const char (&literal)[N]) {
+    for (std::size_t i = 0; i < N; ++i) text[i] = literal[i];
+  }
+  char text[N];
+};
+
+// Where a formatted piece needs the host's conversion to UTF-8: its first
+// and one past its last byte that is not the same in the host code page and
+// in UTF-8 (both `end` when there is none), and where the piece ends (its
+// first NUL, since a piece is taken up to it).
+struct ConversionSpan {
+  std::size_t first;
+  std::size_t last_end;
+  std::size_t end;
+};
+
+// Printable ASCII, tab, line feed and carriage return are the same bytes in
+// the host code page and in UTF-8; only the rest needs the host's
+// conversion.
+constexpr bool SameInUtf8(unsigned char byte) {
+  return (byte >= 0x20 && byte < 0x7F) || byte == '\t' || byte == '\n' || byte == '\r';
+}
+
+// The text of one piece, formatted into the caller's buffer: at most
+// capacity - 1 bytes (a longer piece is cut there, as snprintf cuts it) and a
+// terminating NUL. Keeps track of the bytes the host's conversion must see.
+class PieceSink {
+ public:
+  // `capacity` is at least 1.
+  PieceSink(char* out, std::size_t capacity) : out_(out), room_(capacity - 1) {}
+
+  // Bytes that are the same in both code pages: the format's own text,
+  // numbers, padding.
+  void Plain(const char* text, std::size_t length) {
+    if (length <= room_ - written_) [[likely]] {
+      std::memcpy(out_ + written_, text, length);
+      written_ += length;
+    } else {
+      PlainCut(text, length);
+    }
+  }
+  // Host text that may need the conversion (or hold a NUL, which ends the
+  // piece).
+  void Text(const char* text, std::size_t length);
+  void Repeat(char c, std::size_t count);
+
+  // Terminates the piece and says where it needs the conversion.
+  ConversionSpan Finish();
+  // The bytes written so far.
+  std::size_t size() const { return written_; }
+
+ private:
+  void PlainCut(const char* text, std::size_t length);
+  void Track(std::size_t from);
+
+  char* out_;
+  std::size_t room_;
+  std::size_t written_ = 0;
+  static constexpr std::size_t kNone = ~std::size_t{0};
+  std::size_t first_ = kNone;
+  std::size_t last_end_ = 0;
+  std::size_t nul_ = kNone;
+};
+
+namespace format_detail {
+
+enum class Length : unsigned char { kNone, kChar, kShort, kLong, kLongLong, kSize };
+
+// One conversion of a format.
+struct Spec {
+  bool left = false;  // '-'
+  bool zero = false;  // '0'
+  int width = 0;
+  int precision = -1;
+  bool width_argument = false;      // '*'
+  bool precision_argument = false;  // '.*'
+  Length length = Length::kNone;
+  char conversion = 0;  // 0: none (the literal text after the last conversion)
+};
+
+// The literal text before a conversion (offsets into the format), whether
+// it is all plain bytes, the conversion and the index of its first argument.
+struct Step {
+  std::size_t literal_begin = 0;
+  std::size_t literal_length = 0;
+  bool literal_plain = true;
+  Spec spec;
+  std::size_t argument = 0;
+};
+
+// The formatters of the conversions, with the values as printf reads them.
+void PutSigned(PieceSink& sink, const Spec& spec, long long value);
+void PutUnsigned(PieceSink& sink, const Spec& spec, unsigned long long value);
+void PutFixed(PieceSink& sink, const Spec& spec, double value);
+void PutText(PieceSink& sink, const Spec& spec, const char* text, std::size_t length);
+void PutChar(PieceSink& sink, const Spec& spec, char c);
+
+// Not constexpr: calling it while a format is read at compile time stops
+// the compilation there, with this name in the message.
+void ThisFormatCannotBeRead();
+
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads the conversion after a '%' at `at`; returns where the format goes on.
+constexpr std::size_t ReadSpec(const char* f, std::size_t at, Spec* spec) {
+  for (;; ++at) {
+    if (f[at] == '-')
+      spec->left = true;
+    else if (f[at] == '0')
+      spec->zero = true;
+    else
+      break;
+  }
+  if (f[at] == '*') {
+    spec->width_argument = true;
+    ++at;
+  } else {
+    while (IsDigit(f[at])) spec->width = spec->width * 10 + (f[at++] - '0');
+  }
+  if (f[at] == '.') {
+    ++at;
+    spec->precision = 0;
+    if (f[at] == '*') {
+      spec->precision_argument = true;
+      ++at;
+    } else {
+      while (IsDigit(f[at])) spec->precision = spec->precision * 10 + (f[at++] - '0');
+    }
+  }
+  if (f[at] == 'h') {
+    spec->length = f[at + 1] == 'h' ? Length::kChar : Length::kShort;
+    at += spec->length == Length::kChar ? 2 : 1;
+  } else if (f[at] == 'l') {
+    spec->length = f[at + 1] == 'l' ? Length::kLongLong : Length::kLong;
+    at += spec->length == Length::kLongLong ? 2 : 1;
+  } else if (f[at] == 'z') {
+    spec->length = Length::kSize;
+    ++at;
+  }
+  spec->conversion = f[at];
+  const bool integer = spec->conversion == 'd' || spec->conversion == 'i' || spec->conversion == 'u' ||
+                       spec->conversion == 'x' || spec->conversion == 'X';
+  const bool plain_length = spec->length == Length::kNone;
+  const bool has_precision = spec->precision >= 0 || spec->precision_argument;
+  bool readable = false;
+  if (integer) readable = !has_precision;
+  if (spec->conversion == 's') readable = plain_length && !spec->zero;
+  if (spec->conversion == 'c') readable = plain_length && !spec->zero && !has_precision;
+  if (spec->conversion == 'f') readable = plain_length || spec->length == Length::kLong;
+  if (spec->conversion == '%') readable = plain_length && !has_precision && !spec->zero && !spec->left;
+  if (!readable || spec->width > 100000 || spec->precision > 1024) ThisFormatCannotBeRead();
+  return at + 1;
+}
+
+constexpr std::size_t ConversionsIn(const char* f) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; f[at] != '\0'; ++at) {
+    if (f[at] != '%') continue;
+    ++count;
+    if (f[at + 1] == '%') ++at;
+  }
+  return count;
+}
+
+template <std::size_t Count>
+struct Program {
+  Step step[Count + 1];  // the conversions, then the literal text after the last
+  std::size_t arguments = 0;
+};
+
+template <std::size_t Count>
+constexpr Program<Count> Read(const char* f) {
+  Program<Count> program{};
+  std::size_t at = 0;
+  for (std::size_t i = 0; i <= Count; ++i) {
+    Step& step = program.step[i];
+    step.literal_begin = at;
+    while (f[at] != '\0' && f[at] != '%') {
+      if (!SameInUtf8(static_cast<unsigned char>(f[at]))) step.literal_plain = false;
+      ++at;
+    }
+    step.literal_length = at - step.literal_begin;
+    if (f[at] == '\0') break;
+    at = ReadSpec(f, at + 1, &step.spec);
+    step.argument = program.arguments;
+    if (step.spec.conversion == '%') continue;
+    program.arguments += 1 + (step.spec.width_argument ? 1 : 0) + (step.spec.precision_argument ? 1 : 0);
+  }
+  return program;
+}
+
+template <typename T>
+constexpr bool kIsText = std::is_same_v<T, const char*> || std::is_same_v<T, char*> ||
+                         std::is_same_v<T, std::string_view> || std::is_same_v<T, std::nullptr_t>;
+
+template <typename T>
+constexpr bool kIsInteger = std::is_integral_v<T> && !std::is_same_v<T, bool>;
+
+constexpr std::size_t WidthOf(Length length) {
+  switch (length) {
+    case Length::kLong:
+      return sizeof(long);
+    case Length::kLongLong:
+      return sizeof(long long);
+    case Length::kSize:
+      return sizeof(std::size_t);
+    default:
+      return sizeof(int);
+  }
+}
+
+// Whether an argument of type T suits the conversion.
+template <typename T>
+constexpr bool Suits(const Spec& spec) {
+  switch (spec.conversion) {
+    case 's':
+      return kIsText<T>;
+    case 'c':
+      return kIsInteger<T> && sizeof(T) <= sizeof(int);
+    case 'f':
+      return std::is_same_v<T, double> || std::is_same_v<T, float>;
+    default:
+      return kIsInteger<T> && sizeof(T) <= WidthOf(spec.length);
+  }
+}
+
+template <typename T>
+constexpr bool kIsCount = kIsInteger<T> && sizeof(T) <= sizeof(int);
+
+// An integer as printf reads it for the conversion's length: passed as an
+// int (or as wide as the length), then cut to the length's type.
+template <typename T>
+long long SignedValue(Length length, T value) {
+  switch (length) {
+    case Length::kChar:
+      return static_cast<signed char>(static_cast<int>(value));
+    case Length::kShort:
+      return static_cast<short>(static_cast<int>(value));
+    case Length::kLong:
+      return static_cast<long>(value);
+    case Length::kLongLong:
+      return static_cast<long long>(value);
+    case Length::kSize:
+      return static_cast<std::make_signed_t<std::size_t>>(value);
+    default:
+      return static_cast<int>(value);
+  }
+}
+
+template <typename T>
+unsigned long long UnsignedValue(Length length, T value) {
+  switch (length) {
+    case Length::kChar:
+      return static_cast<unsigned char>(static_cast<unsigned>(value));
+    case Length::kShort:
+      return static_cast<unsigned short>(static_cast<unsigned>(value));
+    case Length::kLong:
+      return static_cast<unsigned long>(value);
+    case Length::kLongLong:
+      return static_cast<unsigned long long>(value);
+    case Length::kSize:
+      return static_cast<std::size_t>(value);
+    default:
+      return static_cast<unsigned>(value);
+  }
+}
+
+inline std::string_view TextOf(const char* text) { return text != nullptr ? text : "(null)"; }
+inline std::string_view TextOf(std::string_view text) { return text; }
+inline std::string_view TextOf(std::nullptr_t) { return "(null)"; }
+
+template <typename T>
+void PutValue(PieceSink& sink, const Spec& spec, const T& value) {
+  if constexpr (kIsText<T>) {
+    // %s: up to the text's first NUL, or to the precision's length.
+    if constexpr (std::is_same_v<T, std::string_view>) {
+      std::size_t length = value.size();
+      if (spec.precision >= 0 && static_cast<std::size_t>(spec.precision) < length) length = spec.precision;
+      const std::size_t nul = value.substr(0, length).find('\0');
+      PutText(sink, spec, value.data(), nul == std::string_view::npos ? length : nul);
+    } else {
+      const char* text = TextOf(value).data();
+      const std::size_t length =
+          spec.precision < 0 ? std::strlen(text) : strnlen(text, static_cast<std::size_t>(spec.precision));
+      if (spec.width == 0) {
+        sink.Text(text, length);
+      } else {
+        PutText(sink, spec, text, length);
+      }
+    }
+  } else if constexpr (std::is_floating_point_v<T>) {
+    PutFixed(sink, spec, static_cast<double>(value));
+  } else if (spec.conversion == 'c') {
+    PutChar(sink, spec, static_cast<char>(static_cast<unsigned char>(static_cast<int>(value))));
+  } else if (spec.conversion == 'd' || spec.conversion == 'i') {
+    PutSigned(sink, spec, SignedValue(spec.length, value));
+  } else {
+    PutUnsigned(sink, spec, UnsignedValue(spec.length, value));
+  }
+}
+
+// A width or precision given as an argument, as printf takes it: a negative
+// width is a '-' flag, a negative precision none.
+inline void TakeWidth(Spec* spec, int width) {
+  if (width < 0) {
+    spec->left = true;
+    spec->width = width == -2147483647 - 1 ? 2147483647 : -width;
+  } else {
+    spec->width = width;
+  }
+}
+inline void TakePrecision(Spec* spec, int precision) { spec->precision = precision < 0 ? -1 : precision; }
+
+template <PieceFormat F, Step S, typename Tuple>
+void PutStep(PieceSink& sink, const Tuple& arguments) {
+  if constexpr (S.literal_length > 0) {
+    if constexpr (S.literal_plain) {
+      sink.Plain(F.text + S.literal_begin, S.literal_length);
+    } else {
+      sink.Text(F.text + S.literal_begin, S.literal_length);
+    }
+  }
+  if constexpr (S.spec.conversion == '%') {
+    sink.Plain("%", 1);
+  } else if constexpr (S.spec.conversion != 0) {
+    constexpr std::size_t kValue = S.argument + (S.spec.width_argument ? 1 : 0) + (S.spec.precision_argument ? 1 : 0);
+    using Value = std::decay_t<std::tuple_element_t<kValue, Tuple>>;
+    static_assert(Suits<Value>(S.spec), "an argument of a piece does not suit its conversion");
+    if constexpr (S.spec.width_argument || S.spec.precision_argument) {
+      Spec given = S.spec;
+      if constexpr (S.spec.width_argument) {
+        using Width = std::decay_t<std::tuple_element_t<S.argument, Tuple>>;
+        static_assert(kIsCount<Width>, "a width given as an argument is an int");
+        TakeWidth(&given, static_cast<int>(std::get<S.argument>(arguments)));
+      }
+      if constexpr (S.spec.precision_argument) {
+        constexpr std::size_t kPrecision = S.argument + (S.spec.width_argument ? 1 : 0);
+        using Precision = std::decay_t<std::tuple_element_t<kPrecision, Tuple>>;
+        static_assert(kIsCount<Precision>, "a precision given as an argument is an int");
+        TakePrecision(&given, static_cast<int>(std::get<kPrecision>(arguments)));
+      }
+      PutValue(sink, given, Value(std::get<kValue>(arguments)));
+    } else {
+      static constexpr Spec kSpec = S.spec;
+      PutValue(sink, kSpec, Value(std::get<kValue>(arguments)));
+    }
+  }
+}
+
+}  // namespace format_detail
+
+// Formats the arguments by the format F into `sink`.
+template <PieceFormat F, typename... Args>
+void FormatPiece(PieceSink& sink, const Args&... arguments) {
+  constexpr std::size_t kCount = format_detail::ConversionsIn(F.text);
+  static constexpr auto kProgram = format_detail::Read<kCount>(F.text);
+  static_assert(kProgram.arguments == sizeof...(Args), "a piece takes as many arguments as its format names");
+  const std::tuple<const Args&...> tuple(arguments...);
+  [&]<std::size_t... I>(std::index_sequence<I...>) { (format_detail::PutStep<F, kProgram.step[I]>(sink, tuple), ...); }
+  (std::make_index_sequence<kCount + 1>{});
+}
 
 }  // namespace shoplink::text

@@ -1,14 +1,12 @@
 #include "text/utf_text_writer.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "frame/host_api.h"
-#include "text/piece_format.h"
 #include "text/text_messages.h"
 
 namespace shoplink::text {
@@ -111,69 +109,12 @@ std::size_t Convert(char* converted, std::uint32_t size, const char* piece) {
   return std::strlen(converted);
 }
 
-// Printable ASCII, tab, line feed and carriage return are the same bytes in
-// the host code page and in UTF-8; only the rest needs the host's
-// conversion.
-constexpr bool SameInUtf8(unsigned char byte) {
-  return (byte >= 0x20 && byte < 0x7F) || byte == '\t' || byte == '\n' || byte == '\r';
-}
-
-// Whether any of eight bytes is below 0x20 or above 0x7E (a NUL included):
-// such a group is looked at byte by byte.
-bool MayNeedConversion(const unsigned char* bytes) {
-  std::uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kHigh = 0x8080808080808080u;
-  const std::uint64_t below_space = (word - 0x20 * kOnes) & ~word & kHigh;
-  const std::uint64_t above_tilde = (word + kOnes) & kHigh;
-  return ((below_space | above_tilde | word) & kHigh) != 0;
-}
-
-// Where the host's conversion is needed in a formatted piece of `length`
-// bytes: its first and one past its last byte that is not SameInUtf8 (both
-// `end` when there is none), and where the piece ends (its first NUL, since
-// a piece is taken up to it).
-struct ConversionSpan {
-  std::size_t first;
-  std::size_t last_end;
-  std::size_t end;
-};
-
-ConversionSpan FindConversionSpan(const char* text, std::size_t length) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-  ConversionSpan span{length, length, length};
-  bool found = false;
-  std::size_t at = 0;
-  while (at < length) {
-    if (at + 8 <= length && !MayNeedConversion(bytes + at)) {
-      at += 8;
-      continue;
-    }
-    const std::size_t group_end = at + 8 <= length ? at + 8 : length;
-    for (; at < group_end; ++at) {
-      if (SameInUtf8(bytes[at])) continue;
-      if (bytes[at] == 0) {
-        span.end = at;
-        if (!found) span.first = span.last_end = at;
-        return span;
-      }
-      if (!found) span.first = at;
-      found = true;
-      span.last_end = at + 1;
-    }
-  }
-  if (!found) span.first = span.last_end = length;
-  return span;
-}
-
-// Converts the piece of host text at `text` (`length` bytes formatted there,
-// with kPieceRoom bytes of room) to UTF-8 where it stands and returns the
-// length of the UTF-8. The bytes from the first to the last that need it go
-// through the host's conversion (by way of the formatting buffer); the
-// rest is the same in both.
-std::size_t ConvertInPlace(TrackedDocument* document, char* text, std::size_t length) {
-  const ConversionSpan span = FindConversionSpan(text, length);
+// Converts the piece of host text at `text` (formatted there, with
+// kPieceRoom bytes of room) to UTF-8 where it stands and returns the length
+// of the UTF-8. The bytes from the first to the last that need it go through
+// the host's conversion (by way of the formatting buffer); the rest is the
+// same in both.
+std::size_t ConvertInPlace(TrackedDocument* document, char* text, const ConversionSpan& span) {
   if (span.first == span.end) return span.end;
   const std::size_t converted_length = span.last_end - span.first;
   const std::size_t rest = span.end - span.last_end;
@@ -189,14 +130,15 @@ std::size_t ConvertInPlace(TrackedDocument* document, char* text, std::size_t le
   return span.first + utf8_length + rest;
 }
 
-// A piece of a document: formatted at the end of its output block (written
-// out first when the longest piece might not fit) and converted there.
-void WriteDocumentPiece(TrackedDocument* document, const char* format, std::va_list arguments) {
+// Where a document's next piece is formatted: the end of its output block
+// (written out first when the longest piece might not fit); null when one of
+// its blocks cannot be had.
+char* DocumentPieceTarget(TrackedDocument* document) {
   if (document->piece == nullptr) {
     document->piece = static_cast<char*>(host::MemAlloc(1, kPieceBufferSize));
     if (document->piece == nullptr) {
       document->lost = true;
-      return;
+      return nullptr;
     }
   }
   if (document->output == nullptr) {
@@ -204,32 +146,23 @@ void WriteDocumentPiece(TrackedDocument* document, const char* format, std::va_l
     if (document->output == nullptr) {
       host::ShowMessage(messages::kWriterOutOfMemory.c_str());
       document->lost = true;
-      return;
+      return nullptr;
     }
   }
   if (kOutputBlockSize - document->pending < kPieceRoom) Flush(document);
-  char* text = document->output + document->pending;
-  const int formatted = FormatPiece(text, kPieceBufferSize, format, arguments);
-  if (formatted < 0) return;
-  const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(formatted), kPieceBufferSize - 1);
-  document->pending += ConvertInPlace(document, text, length);
+  return document->output + document->pending;
 }
 
-// A piece of a file that is not an open document's: two host blocks of its
-// own, written at once.
-void WriteLonePiece(host::HostFile* file, const char* format, std::va_list arguments) {
-  HostBlock formatted(kPieceBufferSize);
-  if (formatted.get() == nullptr) return;
-  if (FormatPiece(formatted.get(), kPieceBufferSize, format, arguments) < 0) formatted.get()[0] = '\0';
-  const std::uint32_t size = ConvertedSize(std::strlen(formatted.get()));
-  HostBlock converted(size);
+// A piece of a file that is not an open document's, formatted in a block of
+// its own: converted whole into a second block and written at once.
+void WriteLonePiece(host::HostFile* file, char* formatted, const ConversionSpan& span) {
+  HostBlock converted(ConvertedSize(span.end));
   if (converted.get() == nullptr) {
     host::ShowMessage(messages::kWriterOutOfMemory.c_str());
     return;
   }
-  Convert(converted.get(), size, formatted.get());
+  Convert(converted.get(), ConvertedSize(span.end), formatted);
   host::FilePrintf(file, "%s", converted.get());
-  // `converted` is freed before `formatted`: destruction runs in reverse.
 }
 
 }  // namespace
@@ -268,16 +201,27 @@ bool ConfirmWrittenWhole(OutputDocument& document) {
   return false;
 }
 
-void _fprintfUTF(host::HostFile* file, const char* format, ...) {
-  va_list arguments;
-  va_start(arguments, format);
-  if (TrackedDocument* document = Tracked(file); document != nullptr && file != nullptr) {
-    WriteDocumentPiece(document, format, arguments);
-  } else {
-    WriteLonePiece(file, format, arguments);
+namespace writer_detail {
+
+PieceTarget BeginPiece(host::HostFile* file) {
+  if (TrackedDocument* document = file != nullptr ? Tracked(file) : nullptr; document != nullptr) {
+    return {file, DocumentPieceTarget(document), document};
   }
-  va_end(arguments);
+  return {file, static_cast<char*>(host::MemAlloc(1, kPieceBufferSize)), nullptr};
 }
+
+void EndPiece(const PieceTarget& target, PieceSink& sink) {
+  const ConversionSpan span = sink.Finish();
+  if (target.document != nullptr) {
+    auto* document = static_cast<TrackedDocument*>(target.document);
+    document->pending += ConvertInPlace(document, target.text, span);
+    return;
+  }
+  WriteLonePiece(target.file, target.text, span);
+  host::MemFree(target.text);
+}
+
+}  // namespace writer_detail
 
 host::HostFile* OpenTextFile(const char* path, const char* mode) {
   ScopedFileHolder holder(host::FileOpen(path, mode, 0x40, 0, -1, 0, 0, 0, 0));
@@ -289,8 +233,8 @@ void HostFileCloser::Close() {
   file_ = nullptr;
 }
 
-void DataDocumentFrame::WriteHeader(host::HostFile* file) { _fprintfUTF(file, "%s", kHeader); }
+void DataDocumentFrame::WriteHeader(host::HostFile* file) { _fprintfUTF<"%s">(file, kHeader); }
 
-void DataDocumentFrame::WriteFooter(host::HostFile* file) { _fprintfUTF(file, "%s", kFooter); }
+void DataDocumentFrame::WriteFooter(host::HostFile* file) { _fprintfUTF<"%s">(file, kFooter); }
 
 }  // namespace shoplink::text

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "frame/host_types.h"
+#include "text/piece_format.h"
 
 namespace shoplink::text {
 
@@ -13,13 +14,14 @@ namespace shoplink::text {
 // 205,824 characters; a longer piece is cut there.
 inline constexpr std::size_t kPieceBufferSize = 0x32401;
 
-// Formats `format` with its arguments (printf semantics in the C locale: a
-// point is the decimal separator; see piece_format.h), converts the result
-// from the host code page to UTF-8 with the host's conversion (with room for
-// three UTF-8 bytes per host character, so that no character of the code page
-// cuts a piece short) and appends it to `file` as a plain string, so a
-// percent sign in the data reaches the file unchanged. A piece ends at its
-// first NUL.
+// Formats the arguments by the format F (see piece_format.h), converts the
+// result from the host code page to UTF-8 with the host's conversion (with
+// room for three UTF-8 bytes per host character, so that no character of the
+// code page cuts a piece short) and appends it to `file` as a plain string,
+// so a percent sign in the data reaches the file unchanged. A piece ends at
+// its first NUL.
+//
+//   text::_fprintfUTF<" cena=\"%.2f\"">(document, price);
 //
 // A piece of an open OutputDocument is formatted straight into the
 // document's output block and converted where it stands: printable ASCII,
@@ -38,7 +40,8 @@ inline constexpr std::size_t kPieceBufferSize = 0x32401;
 // lost piece, as it does when the host reports that a write failed. A
 // document is written only through _fprintfUTF while it is open, so that
 // nothing overtakes what is gathered.
-[[gnu::format(gnu_printf, 2, 3)]] void _fprintfUTF(host::HostFile* file, const char* format, ...);
+template <PieceFormat F, typename... Args>
+void _fprintfUTF(host::HostFile* file, const Args&... arguments);
 
 // Opens a file through the host ("wt" documents, "rt"/"rb" description
 // files, "at" logs). Returns the open file, which the caller owns and closes
@@ -145,5 +148,32 @@ struct DataDocumentFrame {
   static void WriteHeader(host::HostFile* file);
   static void WriteFooter(host::HostFile* file);
 };
+
+namespace writer_detail {
+
+// Where the next piece of a file is formatted: the end of its document's
+// output block, or a block of its own. `text` is null when the piece cannot
+// be written.
+struct PieceTarget {
+  host::HostFile* file;
+  char* text;
+  void* document;  // the open document's state; null for a lone piece
+};
+
+PieceTarget BeginPiece(host::HostFile* file);
+// Converts the formatted piece and hands it on (or frees a lone piece's
+// block).
+void EndPiece(const PieceTarget& target, PieceSink& sink);
+
+}  // namespace writer_detail
+
+template <PieceFormat F, typename... Args>
+void _fprintfUTF(host::HostFile* file, const Args&... arguments) {
+  const writer_detail::PieceTarget target = writer_detail::BeginPiece(file);
+  if (target.text == nullptr) return;
+  PieceSink sink(target.text, kPieceBufferSize);
+  FormatPiece<F>(sink, arguments...);
+  writer_detail::EndPiece(target, sink);
+}
 
 }  // namespace shoplink::text

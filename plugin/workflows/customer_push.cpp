@@ -52,7 +52,7 @@ std::int32_t SHOPLINK_HOSTCALL CustomerPushHook(host::HookArgument a1, host::Hoo
     return 0;
   }
   text::DataDocumentFrame::WriteHeader(document.get());
-  text::_fprintfUTF(document.get(), "%s", kCustomersOpening);
+  text::_fprintfUTF<"%s">(document.get(), kCustomersOpening);
   AnswerBuffer answer;
   // A missing row is a customer without a number.
   const unsigned char* row = EditorRow(a4, a6);
@@ -62,7 +62,7 @@ std::int32_t SHOPLINK_HOSTCALL CustomerPushHook(host::HookArgument a1, host::Hoo
   } else {
     host::ShowMessage(texts::kCustomerNotExportable.c_str());
   }
-  text::_fprintfUTF(document.get(), "%s", kCustomersClosing);
+  text::_fprintfUTF<"%s">(document.get(), kCustomersClosing);
   catalog::WriteIndividualPrices(document.get());
   text::DataDocumentFrame::WriteFooter(document.get());
   document.Close();

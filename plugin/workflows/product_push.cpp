@@ -107,7 +107,7 @@ std::int32_t SHOPLINK_HOSTCALL ProductPushHook(host::HookArgument a1, host::Hook
     return 0;
   }
   text::DataDocumentFrame::WriteHeader(document.get());
-  text::_fprintfUTF(document.get(), "%s", kProductsOpening);
+  text::_fprintfUTF<"%s">(document.get(), kProductsOpening);
   AnswerBuffer answer;
   const catalog::ProductRecord product(row);
   if (answer.get() == nullptr || row == nullptr || product.number() == 0 ||
@@ -116,7 +116,7 @@ std::int32_t SHOPLINK_HOSTCALL ProductPushHook(host::HookArgument a1, host::Hook
   } else {
     WriteProduct(row, call.table(), settings, document.get());
   }
-  text::_fprintfUTF(document.get(), "%s", kProductsClosing);
+  text::_fprintfUTF<"%s">(document.get(), kProductsClosing);
   text::DataDocumentFrame::WriteFooter(document.get());
   document.Close();
   SendPushAndShowVerdict(call, settings, document, texts::kProductScript, answer, [&](const char* payload) {

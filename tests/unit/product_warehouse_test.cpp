@@ -200,7 +200,7 @@ TEST_F(WarehouseExportTest, TheDemoStoreGivesAWellFormedDocument) {
     CollectedProductList list;
     const std::string document = Written([&](shoplink::host::HostFile* file) {
       shoplink::text::DataDocumentFrame::WriteHeader(file);
-      shoplink::text::_fprintfUTF(file, "<produkty>\n");
+      shoplink::text::_fprintfUTF<"<produkty>\n">(file);
       for (std::int16_t warehouse : {0, 1, 2, 3, 5}) {
         elements += WyeksportujMagazyn(warehouse, file, &images_, &described_, settings, true);
         CollectWarehouse(&list, warehouse, &images_, &described_, &settings);
@@ -208,7 +208,7 @@ TEST_F(WarehouseExportTest, TheDemoStoreGivesAWellFormedDocument) {
       WriteCollectedList(list, file);
       WriteCollectedUpdateList(list, file);
       elements += WyeksportujMagazynUproszczony(file, settings);
-      shoplink::text::_fprintfUTF(file, "</produkty>\n");
+      shoplink::text::_fprintfUTF<"</produkty>\n">(file);
       shoplink::text::DataDocumentFrame::WriteFooter(file);
     });
     shoplink::text::ReleaseList(&list);

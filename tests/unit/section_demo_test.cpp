@@ -54,9 +54,9 @@ TEST_F(SectionDemo, DemoStoreGivesAWellFormedDocument) {
     const std::string document = Written([&](shoplink::host::HostFile* file) {
       text::DataDocumentFrame::WriteHeader(file);
       auto section = [&](const char* name, auto writer) {
-        text::_fprintfUTF(file, "<%s>\n", name);
+        text::_fprintfUTF<"<%s>\n">(file, name);
         writer(file);
-        text::_fprintfUTF(file, "</%s>\n", name);
+        text::_fprintfUTF<"</%s>\n">(file, name);
       };
       section("grupy", WriteGroups);
       section("kategorie", WriteCategories);

@@ -1,6 +1,7 @@
 // Identifiers, dates, additional-field values, slugs and path parts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
@@ -40,11 +41,11 @@ TEST(ProductId, WarehouseAndUnsignedRecordNumber) {
 
 TEST(FormatText, CutsAtTheBuffer) {
   char buffer[6];
-  EXPECT_EQ(text::FormatText(buffer, "%s.%s", "ab", "cd"), 5u);
+  EXPECT_EQ(text::FormatText<"%s.%s">(buffer, "ab", "cd"), 5u);
   EXPECT_STREQ(buffer, "ab.cd");
-  EXPECT_EQ(text::FormatText(buffer, "%s.%s", "abc", "def"), 5u);
+  EXPECT_EQ(text::FormatText<"%s.%s">(buffer, "abc", "def"), 5u);
   EXPECT_STREQ(buffer, "abc.d");
-  EXPECT_EQ(text::FormatText(buffer, "%.2f", 0.5), 4u);
+  EXPECT_EQ(text::FormatText<"%.2f">(buffer, 0.5), 4u);
   EXPECT_STREQ(buffer, "0.50");
 }
 
@@ -223,17 +224,17 @@ TEST(FormattedMessageBox, TheHostFormatsTheStatusText) {
 }  // namespace
 
 // The writers' own formatter gives the C library's text for every conversion
-// they use: the numbers' rounding (halves to even, as the exact binary value
-// lies), signs, widths, zero padding, cuts at the buffer and the lengths.
+// it reads: the numbers' rounding (halves to even, as the exact binary value
+// lies), signs, widths, zero padding, the lengths and cuts at the buffer.
 namespace piece {
 
-std::string Own(const char* format, ...) {
+template <text::PieceFormat F, typename... Args>
+std::string Own(const Args&... arguments) {
   char buffer[512];
-  va_list arguments;
-  va_start(arguments, format);
-  const int length = text::FormatPiece(buffer, sizeof buffer, format, arguments);
-  va_end(arguments);
-  return std::to_string(length) + ":" + buffer;
+  text::PieceSink sink(buffer, sizeof buffer);
+  text::FormatPiece<F>(sink, arguments...);
+  sink.Finish();
+  return std::string(buffer, sink.size());
 }
 
 std::string Library(const char* format, ...) {
@@ -242,52 +243,31 @@ std::string Library(const char* format, ...) {
   va_start(arguments, format);
   const int length = std::vsnprintf(buffer, sizeof buffer, format, arguments);
   va_end(arguments);
-  return std::to_string(length) + ":" + buffer;
+  return std::string(buffer, static_cast<std::size_t>(length));
 }
 
-int OwnInto(char* buffer, std::size_t capacity, const char* format, ...) {
-  va_list arguments;
-  va_start(arguments, format);
-  const int length = text::FormatPiece(buffer, capacity, format, arguments);
-  va_end(arguments);
-  return length;
+template <text::PieceFormat F, typename T>
+void ExpectOneAsTheLibrary(T value) {
+  EXPECT_EQ(Own<F>(value), Library(F.text, value)) << F.text << " " << value;
+}
+
+// Each of the formats with the one value, against the C library.
+template <text::PieceFormat... Formats, typename T>
+void ExpectAsTheLibrary(T value) {
+  (ExpectOneAsTheLibrary<Formats>(value), ...);
 }
 
 }  // namespace piece
 
-// Formats are read once and kept by their address; a format built anew in
-// the same buffer, more formats than are kept, and one too long to keep are
-// still formatted from their text.
-TEST(PieceFormat, AFormatIsReadFromItsTextEveryTime) {
-  char reused[64];
-  std::snprintf(reused, sizeof reused, "a=%%d;");
-  EXPECT_EQ(piece::Own(reused, 1), "4:a=1;");
-  std::snprintf(reused, sizeof reused, "b=%%s;");
-  EXPECT_EQ(piece::Own(reused, "x"), "4:b=x;");
-  std::snprintf(reused, sizeof reused, "b=%%s;%%d");
-  EXPECT_EQ(piece::Own(reused, "x", 7), "5:b=x;7");
-
-  std::vector<std::string> formats;
-  for (int i = 0; i < 300; ++i) formats.push_back("<" + std::to_string(i) + " %d %.2f %s>");
-  for (int round = 0; round < 2; ++round) {
-    for (int i = 0; i < 300; ++i) {
-      ASSERT_EQ(piece::Own(formats[i].c_str(), i, i / 4.0, "t"), piece::Library(formats[i].c_str(), i, i / 4.0, "t"));
-    }
-  }
-  const std::string longest = std::string(2000, '-') + "%d|%s";
-  EXPECT_EQ(piece::Own(longest.c_str(), 5, "z"), piece::Library(longest.c_str(), 5, "z"));
-}
-
 TEST(PieceFormat, NumbersAsTheCLibraryWritesThem) {
-  const double values[] = {
-      0.0, -0.0, 0.005, 0.015, 0.125, 0.375, 1.005, 2.675, 1e-7, -0.004, -0.005, -1.5, 0.5, 1.5, 2.5, 12345.6789,
-      1e15 + 0.3, 1e22, -1e300, 123456789012.345, 199900.0 / 10000, 0.1 + 0.2, 1.0 / 3,
-      // Just off a tie, and around the largest value rounded without the library.
-      0.0049999999, 2.6750000001, 99.995, -9.995, 1e10 + 0.125, 1.0995e10 + 0.005, 1.1e10 + 0.005, 4503599627370.5};
+  const double values[] = {0.0, -0.0, 0.005, 0.015, 0.125, 0.375, 1.005, 2.675, 1e-7, -0.004, -0.005, -1.5, 0.5, 1.5,
+                           2.5, 12345.6789, 1e15 + 0.3, 1e22, -1e300, 123456789012.345, 199900.0 / 10000, 0.1 + 0.2,
+                           1.0 / 3,
+                           // Just off a tie, and around the largest value rounded without the library.
+                           0.0049999999, 2.6750000001, 99.995, -9.995, 1e10 + 0.125, 1.0995e10 + 0.005, 1.1e10 + 0.005,
+                           4503599627370.5, HUGE_VAL, -HUGE_VAL};
   for (double value : values) {
-    for (const char* format : {"%.2f", "%.3f", "%.0f", "%f", "%08.2f", "%-8.1f|", "%8.3f"}) {
-      EXPECT_EQ(piece::Own(format, value), piece::Library(format, value)) << format << " " << value;
-    }
+    piece::ExpectAsTheLibrary<"%.2f", "%.3f", "%.0f", "%f", "%08.2f", "%-8.1f|", "%8.3f", "%08.2lf">(value);
   }
   // A fixed-seed sweep over prices and quantities as the host keeps them.
   std::uint32_t state = 12345;
@@ -295,7 +275,7 @@ TEST(PieceFormat, NumbersAsTheCLibraryWritesThem) {
     state = state * 1103515245u + 12345u;
     const double price = static_cast<double>(state % 100000000u) / 10000.0;
     const double quantity = static_cast<double>(static_cast<std::int32_t>(state) % 1000000) * 0.0001;
-    ASSERT_EQ(piece::Own("%.2f %.3f %.0f", price, quantity, price),
+    ASSERT_EQ(piece::Own<"%.2f %.3f %.0f">(price, quantity, price),
               piece::Library("%.2f %.3f %.0f", price, quantity, price))
         << price << " " << quantity;
   }
@@ -303,43 +283,49 @@ TEST(PieceFormat, NumbersAsTheCLibraryWritesThem) {
   for (int i = 0; i < 20000; ++i) {
     state = state * 1103515245u + 12345u;
     const double value = static_cast<double>(static_cast<std::int32_t>(state)) / 4096.0 * 1.0000001;
-    ASSERT_EQ(piece::Own("%.2f %.3f %.0f %.1f", value, value, value, value),
+    ASSERT_EQ(piece::Own<"%.2f %.3f %.0f %.1f">(value, value, value, value),
               piece::Library("%.2f %.3f %.0f %.1f", value, value, value, value))
         << value;
   }
-  for (double special : {HUGE_VAL, -HUGE_VAL}) EXPECT_EQ(piece::Own("%.2f", special), piece::Library("%.2f", special));
 }
 
 TEST(PieceFormat, IntegersTextsAndFlags) {
   const int integers[] = {0, 7, -7, 42, -42, 99999, 2147483647, -2147483647 - 1};
   for (int value : integers) {
-    for (const char* format :
-         {"%d", "%i", "%02d", "%04d", "%5d|", "%-5d|", "%05d", "%u", "%08X", "%x", "%hu", "%05hu", "%hd", "%hhu"}) {
-      EXPECT_EQ(piece::Own(format, value), piece::Library(format, value)) << format << " " << value;
-    }
+    piece::ExpectAsTheLibrary<"%d", "%i", "%02d", "%04d", "%5d|", "%-5d|", "%05d", "%u", "%08X", "%x", "%hu", "%05hu",
+                              "%hd", "%hhu", "%-05d|">(value);
   }
-  EXPECT_EQ(piece::Own("%02d%05hu", 3, 125), "7:0300125");
-  EXPECT_EQ(piece::Own("%02d%05hu", 12, 65535), piece::Library("%02d%05hu", 12, 65535));
-  EXPECT_EQ(piece::Own("%ld %lu %lld %zu", -5L, 5UL, -6LL, std::size_t{9}),
-            piece::Library("%ld %lu %lld %zu", -5L, 5UL, -6LL, std::size_t{9}));
-  EXPECT_EQ(piece::Own("<a b=\"%s\" c=\"%c\">%%</a>", "x&y", 'Z'),
+  EXPECT_EQ(piece::Own<"%02d%05hu">(3, 125), "0300125");
+  EXPECT_EQ(piece::Own<"%02d%05hu">(12, 65535), piece::Library("%02d%05hu", 12, 65535));
+  EXPECT_EQ(piece::Own<"%02d%05hu">(std::int16_t{-3}, std::uint16_t{40000}),
+            piece::Library("%02d%05hu", std::int16_t{-3}, std::uint16_t{40000}));
+  EXPECT_EQ(piece::Own<"%ld %lu %lld %zu %llx">(-5L, 5UL, -6LL, std::size_t{9}, 0xABCDEF012345ULL),
+            piece::Library("%ld %lu %lld %zu %llx", -5L, 5UL, -6LL, std::size_t{9}, 0xABCDEF012345ULL));
+  EXPECT_EQ(piece::Own<"<a b=\"%s\" c=\"%c\">%%</a>">("x&y", 'Z'),
             piece::Library("<a b=\"%s\" c=\"%c\">%%</a>", "x&y", 'Z'));
-  EXPECT_EQ(piece::Own("[%.*s][%6s][%-6s][%.2s]", 3, "abcdef", "ab", "ab", "abc"),
-            piece::Library("[%.*s][%6s][%-6s][%.2s]", 3, "abcdef", "ab", "ab", "abc"));
-  EXPECT_EQ(piece::Own("[%*d][%-*d]", 5, 42, 4, 7), piece::Library("[%*d][%-*d]", 5, 42, 4, 7));
-  // Forms the writers never use still come out right (through the C library).
-  EXPECT_EQ(piece::Own("%+d %e %g %.3d", 5, 1.5, 2.25, 7), piece::Library("%+d %e %g %.3d", 5, 1.5, 2.25, 7));
+  EXPECT_EQ(piece::Own<"[%.*s][%6s][%-6s][%.2s][%3c]">(3, "abcdef", "ab", "ab", "abc", 'q'),
+            piece::Library("[%.*s][%6s][%-6s][%.2s][%3c]", 3, "abcdef", "ab", "ab", "abc", 'q'));
+  EXPECT_EQ(piece::Own<"[%*d][%-*d][%*d][%.*s]">(5, 42, 4, 7, -4, 1, -1, "all"),
+            piece::Library("[%*d][%-*d][%*d][%.*s]", 5, 42, 4, 7, -4, 1, -1, "all"));
+  const char* none = nullptr;
+  EXPECT_EQ(piece::Own<"[%s]">(none), "[(null)]");
+  // A view is its own bytes, to its precision or its first NUL.
+  EXPECT_EQ(
+      piece::Own<"[%s][%.2s][%s]">(std::string_view("abc"), std::string_view("abc"), std::string_view("ab\0c", 4)),
+      "[abc][ab][ab]");
 }
 
-TEST(PieceFormat, CutAtTheBufferWithTheWholeLength) {
+TEST(PieceFormat, CutAtTheBuffer) {
   const std::string long_text(40, 'x');
-  for (std::size_t capacity : {0, 1, 5, 40, 41, 60}) {
+  for (std::size_t capacity : {1, 5, 40, 41, 60}) {
     char own[64], library[64];
     std::memset(own, '#', sizeof own);
     std::memset(library, '#', sizeof library);
-    const int own_length = piece::OwnInto(own, capacity, "%s%.2f", long_text.c_str(), 1.005);
+    text::PieceSink sink(own, capacity);
+    text::FormatPiece<"%s%.2f">(sink, long_text.c_str(), 1.005);
+    sink.Finish();
     const int library_length = std::snprintf(library, capacity, "%s%.2f", long_text.c_str(), 1.005);
-    EXPECT_EQ(own_length, library_length) << capacity;
+    EXPECT_EQ(sink.size(), std::min<std::size_t>(static_cast<std::size_t>(library_length), capacity - 1));
     EXPECT_EQ(std::string(own, sizeof own), std::string(library, sizeof library)) << capacity;
   }
 }

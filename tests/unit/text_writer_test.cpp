@@ -39,15 +39,15 @@ class Writer : public shoplink::testing::ScratchInstallation {
 
 TEST_F(Writer, PolishLettersBecomeTheirTwoUtf8BytesAndAsciiStays) {
   const std::string bytes = Document("litery.xml", [](host::HostFile* file) {
-    text::_fprintfUTF(file, "<a n=\"%s\" k=\"%d\" c=\"%.2f\"/>\n", kPolishLetters.c_str(), -7, 1234.5);
+    text::_fprintfUTF<"<a n=\"%s\" k=\"%d\" c=\"%.2f\"/>\n">(file, kPolishLetters.c_str(), -7, 1234.5);
   });
   EXPECT_EQ(bytes, "<a n=\"ĄąĆćĘęŁłŃńÓóŚśŹźŻż\" k=\"-7\" c=\"1234.50\"/>\n");
 }
 
 TEST_F(Writer, APercentSignInAnArgumentIsWrittenAsItIsAndEscapedAsAnEntity) {
   const std::string bytes = Document("procent.xml", [](host::HostFile* file) {
-    text::_fprintfUTF(file, "<a v=\"%s\"/>\n", "50% %d%s");
-    text::_fprintfUTF(file, "<a v=\"%s\"/>\n", text::EscapeAttribute("50% %d%s"));
+    text::_fprintfUTF<"<a v=\"%s\"/>\n">(file, "50% %d%s");
+    text::_fprintfUTF<"<a v=\"%s\"/>\n">(file, text::EscapeAttribute("50% %d%s"));
   });
   EXPECT_EQ(bytes, "<a v=\"50% %d%s\"/>\n<a v=\"50&#37; &#37;d&#37;s\"/>\n");
 }
@@ -56,7 +56,7 @@ TEST_F(Writer, TheFrameReplacesAnExistingFile) {
   WriteFile("data.xml", "stara zawartość, dłuższa niż nowa ramka dokumentu i jeszcze trochę\n");
   const std::string bytes = Document("data.xml", [](host::HostFile* file) {
     text::DataDocumentFrame::WriteHeader(file);
-    text::_fprintfUTF(file, "<grupy>\n</grupy>\n");
+    text::_fprintfUTF<"<grupy>\n</grupy>\n">(file);
     text::DataDocumentFrame::WriteFooter(file);
   });
   EXPECT_EQ(bytes, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<katalog>\n<grupy>\n</grupy>\n</katalog>\n");
@@ -69,12 +69,12 @@ TEST_F(Writer, AFileThatCannotBeOpenedGivesNullAndLeavesNothingOpen) {
 
 TEST_F(Writer, AFailedFirstAllocationWritesNothingAndSaysNothing) {
   const std::string bytes = Document("pamiec1.xml", [](host::HostFile* file) {
-    text::_fprintfUTF(file, "a\n");
+    text::_fprintfUTF<"a\n">(file);
     {
       devhost::ScopedFailingAllocation fail(1);
-      text::_fprintfUTF(file, "b\n");
+      text::_fprintfUTF<"b\n">(file);
     }
-    text::_fprintfUTF(file, "c\n");
+    text::_fprintfUTF<"c\n">(file);
   });
   EXPECT_EQ(bytes, "a\nc\n");
   EXPECT_TRUE(UiEventsSinceStart().empty());
@@ -82,12 +82,12 @@ TEST_F(Writer, AFailedFirstAllocationWritesNothingAndSaysNothing) {
 
 TEST_F(Writer, AFailedSecondAllocationIsReportedAndThePieceIsLeftOut) {
   const std::string bytes = Document("pamiec2.xml", [](host::HostFile* file) {
-    text::_fprintfUTF(file, "a\n");
+    text::_fprintfUTF<"a\n">(file);
     {
       devhost::ScopedFailingAllocation fail(2);
-      text::_fprintfUTF(file, "b\n");
+      text::_fprintfUTF<"b\n">(file);
     }
-    text::_fprintfUTF(file, "c\n");
+    text::_fprintfUTF<"c\n">(file);
   });
   EXPECT_EQ(bytes, "a\nc\n");
   const auto events = UiEventsSinceStart();
@@ -111,23 +111,23 @@ TEST_F(Writer, ADocumentThatLostAPieceIsNotConfirmed) {
     const char* writer_message;  // shown while writing, or null
   };
   const Case cases[] = {
-      {"all written", [](text::OutputDocument& document) { text::_fprintfUTF(document.get(), "b\n"); }, true, nullptr},
+      {"all written", [](text::OutputDocument& document) { text::_fprintfUTF<"b\n">(document.get()); }, true, nullptr},
       {"first block",
        [](text::OutputDocument& document) {
          devhost::ScopedFailingAllocation fail(1);
-         text::_fprintfUTF(document.get(), "b\n");
+         text::_fprintfUTF<"b\n">(document.get());
        },
        false, nullptr},
       {"second block",
        [](text::OutputDocument& document) {
          devhost::ScopedFailingAllocation fail(2);
-         text::_fprintfUTF(document.get(), "b\n");
+         text::_fprintfUTF<"b\n">(document.get());
        },
        false, "Nie udało się zająć pamięci dla zmiennej w funkcji _fprintfUTF"},
       {"disk full",
        [](text::OutputDocument& document) {
          devhost::ScopedDiskSpace space(1);
-         text::_fprintfUTF(document.get(), "b\n");
+         text::_fprintfUTF<"b\n">(document.get());
          document.Close();
        },
        false, nullptr},
@@ -139,7 +139,7 @@ TEST_F(Writer, ADocumentThatLostAPieceIsNotConfirmed) {
     text::OutputDocument document("caly.xml");
     ASSERT_TRUE(document) << c.name;
     c.lose(document);
-    if (document.get() != nullptr) text::_fprintfUTF(document.get(), "c\n");
+    if (document.get() != nullptr) text::_fprintfUTF<"c\n">(document.get());
     EXPECT_EQ(document.WrittenWhole(), c.whole) << c.name;
     EXPECT_EQ(text::ConfirmWrittenWhole(document), c.whole) << c.name;
     EXPECT_EQ(document.get(), nullptr) << c.name << ": confirming closes the document";
@@ -164,8 +164,8 @@ TEST_F(Writer, ADocumentGathersItsPiecesInOrderAcrossItsBlocks) {
     text::OutputDocument document("bloki.xml");
     ASSERT_TRUE(document);
     for (int i = 0; i < 3; ++i) {
-      text::_fprintfUTF(document.get(), "%s", longest.c_str());
-      text::_fprintfUTF(document.get(), "<%d/>\n", i);
+      text::_fprintfUTF<"%s">(document.get(), longest.c_str());
+      text::_fprintfUTF<"<%d/>\n">(document.get(), i);
       expected += 2 * longest.size() + std::to_string(i).size() + 4;
     }
     document.Close();
@@ -191,8 +191,8 @@ TEST_F(Writer, LettersOfThreeUtf8BytesAreWrittenWhole) {
   for (std::size_t i = 0; i < line.size(); ++i) expected_line += "\xE2\x95\x90";
   const std::string expected = expected_line + " opis=\"" + expected_line + "\"\n";
   auto write = [&](host::HostFile* file) {
-    text::_fprintfUTF(file, "%s", line.c_str());
-    text::_fprintfUTF(file, " opis=\"%s\"\n", line.c_str());
+    text::_fprintfUTF<"%s">(file, line.c_str());
+    text::_fprintfUTF<" opis=\"%s\"\n">(file, line.c_str());
   };
   {
     text::OutputDocument document("ramka.xml");
@@ -234,7 +234,7 @@ TEST_F(Writer, APieceStopsAtTheFormattingBuffer) {
   for (std::size_t length : {limit, limit + 1}) {
     const std::string piece(length, 'x');
     const std::string bytes =
-        Document("dlugi.xml", [&](host::HostFile* file) { text::_fprintfUTF(file, "%s", piece.c_str()); });
+        Document("dlugi.xml", [&](host::HostFile* file) { text::_fprintfUTF<"%s">(file, piece.c_str()); });
     EXPECT_EQ(bytes.size(), limit) << "piece of " << length;
   }
 }
@@ -267,9 +267,9 @@ TEST_F(Writer, ADocumentConvertsItsPiecesAsAPlainFileDoes) {
   };
   for (const Case& c : cases) {
     auto write = [&](host::HostFile* file) {
-      text::_fprintfUTF(file, "<p v=\"%s\"/>\n", c.argument.c_str());
-      text::_fprintfUTF(file, "%s", c.argument.c_str());
-      text::_fprintfUTF(file, "[%c%s]", 0, "after a NUL");
+      text::_fprintfUTF<"<p v=\"%s\"/>\n">(file, c.argument.c_str());
+      text::_fprintfUTF<"%s">(file, c.argument.c_str());
+      text::_fprintfUTF<"[%c%s]">(file, 0, "after a NUL");
     };
     {
       text::OutputDocument document("miejsce.xml");

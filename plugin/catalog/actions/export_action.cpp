@@ -40,7 +40,7 @@ struct CollectedListOwner {
   ~CollectedListOwner() { text::ReleaseList(&list); }
 };
 
-void Write(host::HostFile* document, const char* tag) { text::_fprintfUTF(document, "%s", tag); }
+void Write(host::HostFile* document, const char* tag) { text::_fprintfUTF<"%s">(document, tag); }
 
 void FileOpenFailed() { host::MessageBox(texts::kFileErrorTitle.c_str(), texts::kFileOpenFailed.c_str(), kOkStyle); }
 

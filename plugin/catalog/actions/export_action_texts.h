@@ -4,6 +4,7 @@
 #pragma once
 
 #include "text/host_text.h"
+#include "text/piece_format.h"
 
 namespace shoplink::catalog::action_texts {
 
@@ -64,7 +65,7 @@ inline constexpr auto& kSendingPriceList = "Wyslanie pliku cennika"_host;
 inline constexpr auto& kOpeningPriceList = "Otwieranie pliku cennika"_host;
 // The file of list n (1 to 10) and the key of its discount in section
 // SklepWWW of "EWIKLO.INI": the first list's key has no number.
-inline constexpr const char* kPriceListFile = "Cennik%d.xml";
+inline constexpr text::PieceFormat kPriceListFile = "Cennik%d.xml";
 inline constexpr const char* kPriceListDiscountKey = "RabatCennika";
 
 // --- working files (bare names in the host's working directory) ---

@@ -36,16 +36,16 @@ struct ListName {
 
 ListName FileName(int list) {
   ListName name{};
-  text::FormatText(name.text, texts::kPriceListFile, list);
+  text::FormatText<texts::kPriceListFile>(name.text, list);
   return name;
 }
 
 ListName DiscountKey(int list) {
   ListName key{};
   if (list == 1) {
-    text::FormatText(key.text, "%s", texts::kPriceListDiscountKey);
+    text::FormatText<"%s">(key.text, texts::kPriceListDiscountKey);
   } else {
-    text::FormatText(key.text, "%s%d", texts::kPriceListDiscountKey, list);
+    text::FormatText<"%s%d">(key.text, texts::kPriceListDiscountKey, list);
   }
   return key;
 }

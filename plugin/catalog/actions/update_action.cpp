@@ -21,7 +21,7 @@ constexpr host::i32 kOkStyle = 1;
 constexpr int kFirstSet = 1;
 constexpr int kSecondSet = 2;
 
-void Write(host::HostFile* document, const char* tag) { text::_fprintfUTF(document, "%s", tag); }
+void Write(host::HostFile* document, const char* tag) { text::_fprintfUTF<"%s">(document, tag); }
 
 // The collected list of one document, released on every path.
 struct CollectedListOwner {

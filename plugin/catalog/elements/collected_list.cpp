@@ -89,10 +89,10 @@ struct SafeEntryTexts {
 void WriteGrossPricesAndEnd(const CollectedEntry& entry, host::HostFile* document, int profile) {
   if (!Contains(kNoGrossPrices, profile)) {
     const double* g = entry.gross_prices;
-    text::_fprintfUTF(document, "cena1b=\"%.2f\" cena2b=\"%.2f\" cena3b=\"%.2f\" cena4b=\"%.2f\" cena5b=\"%.2f\" ",
-                      g[0], g[1], g[2], g[3], g[4]);
+    text::_fprintfUTF<"cena1b=\"%.2f\" cena2b=\"%.2f\" cena3b=\"%.2f\" cena4b=\"%.2f\" cena5b=\"%.2f\" ">(
+        document, g[0], g[1], g[2], g[3], g[4]);
   }
-  text::_fprintfUTF(document, "></produkt>\n");
+  text::_fprintfUTF<"></produkt>\n">(document);
 }
 
 }  // namespace
@@ -143,15 +143,14 @@ void WriteCollectedList(const CollectedProductList& list, host::HostFile* docume
     const double* p = entry.prices;
     const char* description = text::KeptText(list.texts, entry.description);
     if (Contains(kEscapedDescription, profile)) description = text::EscapeText(description);
-    text::_fprintfUTF(document,
-                      "<produkt id=\"%s\" symbol=\"%s\" indeks=\"%s\" idmag=\"%d\" nazwa=\"%s\" grupa=\"%d\" "
-                      "kategoria=\"%d\" cena=\"%.2f\" cena2=\"%.2f\" cena3=\"%.2f\" cena4=\"%.2f\" cena5=\"%.2f\" "
-                      "vat=\"%s\" dostepny=\"%.2f\" foto=\"%s\" dataZmian=\"%s\" opis=\"%s\" jm=\"%s\" klucz=\"%s\" "
-                      "stan_min=\"%.2f\" ",
-                      entry.identifier, safe.symbol, safe.index, entry.warehouse,
-                      text::KeptText(list.texts, entry.name), entry.group, entry.category, p[0], p[1], p[2], p[3], p[4],
-                      safe.vat, entry.stock, safe.photo, entry.change_date, description, safe.unit, safe.key,
-                      entry.min_stock / 1000);
+    text::_fprintfUTF<
+        "<produkt id=\"%s\" symbol=\"%s\" indeks=\"%s\" idmag=\"%d\" nazwa=\"%s\" grupa=\"%d\" "
+        "kategoria=\"%d\" cena=\"%.2f\" cena2=\"%.2f\" cena3=\"%.2f\" cena4=\"%.2f\" cena5=\"%.2f\" "
+        "vat=\"%s\" dostepny=\"%.2f\" foto=\"%s\" dataZmian=\"%s\" opis=\"%s\" jm=\"%s\" klucz=\"%s\" "
+        "stan_min=\"%.2f\" ">(document, entry.identifier, safe.symbol, safe.index, entry.warehouse,
+                              text::KeptText(list.texts, entry.name), entry.group, entry.category, p[0], p[1], p[2],
+                              p[3], p[4], safe.vat, entry.stock, safe.photo, entry.change_date, description, safe.unit,
+                              safe.key, entry.min_stock / 1000);
     WriteGrossPricesAndEnd(entry, document, profile);
   }
 }
@@ -162,13 +161,13 @@ void WriteCollectedUpdateList(const CollectedProductList& list, host::HostFile* 
     const CollectedEntry& entry = list.items[i];
     const SafeEntryTexts safe(list, entry);
     const double* p = entry.prices;
-    text::_fprintfUTF(document,
-                      "<produkt id=\"%s\" symbol=\"%s\" indeks=\"%s\" idmag=\"%d\" grupa=\"%d\" kategoria=\"%d\" "
-                      "cena=\"%.2f\" cena2=\"%.2f\" cena3=\"%.2f\" cena4=\"%.2f\" cena5=\"%.2f\" vat=\"%s\" "
-                      "dostepny=\"%.2f\" foto=\"%s\" dataZmian=\"%s\" jm=\"%s\" klucz=\"%s\" stan_min=\"%.2f\" ",
-                      entry.identifier, safe.symbol, safe.index, entry.warehouse, entry.group, entry.category, p[0],
-                      p[1], p[2], p[3], p[4], safe.vat, entry.stock, safe.photo, entry.change_date, safe.unit, safe.key,
-                      entry.min_stock / 1000);
+    text::_fprintfUTF<
+        "<produkt id=\"%s\" symbol=\"%s\" indeks=\"%s\" idmag=\"%d\" grupa=\"%d\" kategoria=\"%d\" "
+        "cena=\"%.2f\" cena2=\"%.2f\" cena3=\"%.2f\" cena4=\"%.2f\" cena5=\"%.2f\" vat=\"%s\" "
+        "dostepny=\"%.2f\" foto=\"%s\" dataZmian=\"%s\" jm=\"%s\" klucz=\"%s\" stan_min=\"%.2f\" ">(
+        document, entry.identifier, safe.symbol, safe.index, entry.warehouse, entry.group, entry.category, p[0], p[1],
+        p[2], p[3], p[4], safe.vat, entry.stock, safe.photo, entry.change_date, safe.unit, safe.key,
+        entry.min_stock / 1000);
     WriteGrossPricesAndEnd(entry, document, profile);
   }
 }

@@ -37,49 +37,49 @@ void StartTag(const Element& e) {
   ComputeExpiryDate(r, e.warehouse, expiry);
   const int idmag = Contains(kFixedWarehouse, e.profile) ? kFixedWarehouseNumber : e.warehouse;
   const double* p = e.data.prices;
-  text::_fprintfUTF(e.document,
-                    "<produkt id=\"%02d%05hu\" symbol=\"%s\" indeks=\"%s\" idmag=\"%d\" nazwa=\"%s\" grupa=\"%d\" "
-                    "kategoria=\"%d\" cena=\"%.2f\" cena2=\"%.2f\" cena3=\"%.2f\" cena4=\"%.2f\" cena5=\"%.2f\" "
-                    "vat=\"%s\" dostepny=\"%.2f\" foto=\"%s\" dataZmian=\"%s\" masa=\"%.3f\" producent=\"%s\" "
-                    "termin=\"%s\" nazwa_skrocona=\"%s\" nieaktywny=\"%d\"",
-                    e.warehouse, r.number(), t.symbol.c_str(), t.index.c_str(), idmag, e.data.name_text, r.group(),
-                    r.category(), p[0], p[1], p[2], p[3], p[4], t.vat.c_str(), r.stock() / 1000.0, t.photo.c_str(),
-                    t.change_date, e.data.mass, t.producer.c_str(), expiry, short_name.c_str(), e.data.inactive);
+  text::_fprintfUTF<
+      "<produkt id=\"%02d%05hu\" symbol=\"%s\" indeks=\"%s\" idmag=\"%d\" nazwa=\"%s\" grupa=\"%d\" "
+      "kategoria=\"%d\" cena=\"%.2f\" cena2=\"%.2f\" cena3=\"%.2f\" cena4=\"%.2f\" cena5=\"%.2f\" "
+      "vat=\"%s\" dostepny=\"%.2f\" foto=\"%s\" dataZmian=\"%s\" masa=\"%.3f\" producent=\"%s\" "
+      "termin=\"%s\" nazwa_skrocona=\"%s\" nieaktywny=\"%d\"">(
+      e.document, e.warehouse, r.number(), t.symbol.c_str(), t.index.c_str(), idmag, e.data.name_text, r.group(),
+      r.category(), p[0], p[1], p[2], p[3], p[4], t.vat.c_str(), r.stock() / 1000.0, t.photo.c_str(), t.change_date,
+      e.data.mass, t.producer.c_str(), expiry, short_name.c_str(), e.data.inactive);
 }
 
 // 5.
 void StatisticalCode(const Element& e) {
   const Attribute<sizeof(ProductTableLayout::pkwiu)> pkwiu(e.record.pkwiu());
-  text::_fprintfUTF(e.document, " pkwiu=\"%s\"", pkwiu.c_str());
+  text::_fprintfUTF<" pkwiu=\"%s\"">(e.document, pkwiu.c_str());
 }
 
 // 8.
-void Promotion(const Element& e) { text::_fprintfUTF(e.document, " promocja=\"%d\"", e.data.promotion); }
+void Promotion(const Element& e) { text::_fprintfUTF<" promocja=\"%d\"">(e.document, e.data.promotion); }
 
 // 9.
 void ColourAndTandem(const Element& e) {
-  text::_fprintfUTF(e.document, " kolor=\"%d\"", e.data.color);
-  text::_fprintfUTF(e.document, " tandem=\"%02d%05hu\"", e.record.tandem_warehouse(),
-                    static_cast<std::uint16_t>(e.record.tandem_number()));
+  text::_fprintfUTF<" kolor=\"%d\"">(e.document, e.data.color);
+  text::_fprintfUTF<" tandem=\"%02d%05hu\"">(e.document, e.record.tandem_warehouse(),
+                                             static_cast<std::uint16_t>(e.record.tandem_number()));
 }
 
 // 10. A slug holds only letters, digits and hyphens; the fixed names and
 // numbers nothing else either.
 void SlugOfCategory(const Element& e) {
   char buffer[kDictionaryTextLength + 1] = {};
-  text::_fprintfUTF(e.document, " slug_kategorii=\"%s\"", text::CategorySlug(e.record.category(), buffer));
+  text::_fprintfUTF<" slug_kategorii=\"%s\"">(e.document, text::CategorySlug(e.record.category(), buffer));
 }
 
 // 11.
 void Description(const Element& e) {
   const char* description = e.data.description_text;
   if (Contains(kEscapedDescription, e.profile)) description = text::EscapeText(description);
-  text::_fprintfUTF(e.document, " opis=\"%s\"", description);
+  text::_fprintfUTF<" opis=\"%s\"">(e.document, description);
 }
 
 // 13.
 void PackQuantity(const Element& e) {
-  text::_fprintfUTF(e.document, " w_paczce=\"%.0f\"", e.record.pack_quantity() / 1000.0);
+  text::_fprintfUTF<" w_paczce=\"%.0f\"">(e.document, e.record.pack_quantity() / 1000.0);
 }
 
 // 16.
@@ -142,23 +142,23 @@ void WriteExtraFields(host::HostFile* document, std::int32_t owner_number, std::
     field.TerminateTexts();
     if (field.owner_number() != owner_number || field.owner_sub() != owner_sub) continue;
 
-    text::_fprintfUTF(document, "<dod_pole id=\"%02d%05hu\"", field.owner_sub(),
-                      static_cast<std::uint16_t>(field.owner_number()));
+    text::_fprintfUTF<"<dod_pole id=\"%02d%05hu\"">(document, field.owner_sub(),
+                                                    static_cast<std::uint16_t>(field.owner_number()));
     if (const char* type_name = text::FieldTypeName(field.data_type()); type_name != nullptr) {
-      text::_fprintfUTF(document, " typ_danych=\"%s\"", type_name);
+      text::_fprintfUTF<" typ_danych=\"%s\"">(document, type_name);
     } else {
-      text::_fprintfUTF(document, " typ_danych=\"%d\"", field.data_type());
+      text::_fprintfUTF<" typ_danych=\"%d\"">(document, field.data_type());
     }
-    text::_fprintfUTF(document, ">\n");
+    text::_fprintfUTF<">\n">(document);
     char label[CDataBufferSize(sizeof(ExtraFieldLayout::label))];
     text::XmlSafeCData(field.label(), label);
-    text::_fprintfUTF(document, "<etykieta><![CDATA[%s]]></etykieta>\n", label);
+    text::_fprintfUTF<"<etykieta><![CDATA[%s]]></etykieta>\n">(document, label);
     char value[kFieldValueSize];
     text::FormatFieldValue(value, field.data_type(), field.value());
     char safe_value[CDataBufferSize(kFieldValueSize)];
     text::XmlSafeCData(value, safe_value);
-    text::_fprintfUTF(document, "<dane><![CDATA[%s]]></dane>\n", safe_value);
-    text::_fprintfUTF(document, "</dod_pole>\n");
+    text::_fprintfUTF<"<dane><![CDATA[%s]]></dane>\n">(document, safe_value);
+    text::_fprintfUTF<"</dod_pole>\n">(document);
   }
 }
 

@@ -18,7 +18,7 @@ constexpr auto kSymbolFromCodes = kProfiles<26>;  // "symbol": "<pkwiu>.<index>"
 const char* SymbolText(const Element& e, char (&buffer)[2 * sizeof(ProductTableLayout::symbol) + 1]) {
   const ProductRecord& r = e.record;
   if (!Contains(kSymbolFromCodes, e.profile)) return r.symbol();
-  text::FormatText(buffer, "%s.%s", r.pkwiu(), r.index_code());
+  text::FormatText<"%s.%s">(buffer, r.pkwiu(), r.index_code());
   return buffer;
 }
 
@@ -40,32 +40,32 @@ const char* DictionaryText(const void* key, std::int32_t dictionary) {
 
 void GrossPrices(const Element& e) {
   const double* g = e.data.gross_prices;
-  text::_fprintfUTF(e.document, " cena1b=\"%.2f\" cena2b=\"%.2f\" cena3b=\"%.2f\" cena4b=\"%.2f\" cena5b=\"%.2f\"",
-                    g[0], g[1], g[2], g[3], g[4]);
+  text::_fprintfUTF<" cena1b=\"%.2f\" cena2b=\"%.2f\" cena3b=\"%.2f\" cena4b=\"%.2f\" cena5b=\"%.2f\"">(
+      e.document, g[0], g[1], g[2], g[3], g[4]);
 }
 
 void PurchasePrices(const Element& e) {
-  text::_fprintfUTF(e.document, " cenazn=\"%.2f\" cenazb=\"%.2f\"", e.data.purchase_prices[0],
-                    e.data.purchase_prices[1]);
+  text::_fprintfUTF<" cenazn=\"%.2f\" cenazb=\"%.2f\"">(e.document, e.data.purchase_prices[0],
+                                                        e.data.purchase_prices[1]);
 }
 
 void ConversionUnit(const Element& e) {
   const Attribute<kDictionaryTextLength> unit(DictionaryText(e.record.conv_unit(), kConversionUnitDictionary));
-  text::_fprintfUTF(e.document, " jednostka_przel=\"%s\"", unit.c_str());
+  text::_fprintfUTF<" jednostka_przel=\"%s\"">(e.document, unit.c_str());
 }
 
-void RoundingBlock(const Element& e) { text::_fprintfUTF(e.document, " blok_zaokr=\"%d\"", e.data.rounding_block); }
+void RoundingBlock(const Element& e) { text::_fprintfUTF<" blok_zaokr=\"%d\"">(e.document, e.data.rounding_block); }
 
-void WholeOnly(const Element& e) { text::_fprintfUTF(e.document, " spr_w_calosci=\"%d\"", e.data.whole_only); }
+void WholeOnly(const Element& e) { text::_fprintfUTF<" spr_w_calosci=\"%d\"">(e.document, e.data.whole_only); }
 
 void MinimumStock(const Element& e) {
-  text::_fprintfUTF(e.document, " stan_min=\"%.2f\"", e.record.min_stock() / 1000.0);
+  text::_fprintfUTF<" stan_min=\"%.2f\"">(e.document, e.record.min_stock() / 1000.0);
 }
 
 void UnitAndKey(const Element& e) {
   const Attribute<sizeof(ProductTableLayout::unit)> unit(e.record.unit());
   const Attribute<sizeof(ProductTableLayout::key)> key(e.record.key());
-  text::_fprintfUTF(e.document, " jm=\"%s\" klucz=\"%s\">\n", unit.c_str(), key.c_str());
+  text::_fprintfUTF<" jm=\"%s\" klucz=\"%s\">\n">(e.document, unit.c_str(), key.c_str());
 }
 
 // The product's own identifier (a number above 32767 too) and the symbol as
@@ -76,11 +76,11 @@ void AdditionalPhotos(const Element& e) {
     if (e.data.photos[i][0] == '\0') continue;
     if (!symbol) symbol.emplace(e.record.symbol());
     const Attribute<kPhotoSize> photo(e.data.photos[i]);
-    text::_fprintfUTF(e.document, "<dod_obrazek id=\"%02d%05hu\" symbol=\"%s\" idmag=\"%d\" foto=\"%s\"/>\n",
-                      e.warehouse, e.record.number(), symbol->c_str(), e.warehouse, photo.c_str());
+    text::_fprintfUTF<"<dod_obrazek id=\"%02d%05hu\" symbol=\"%s\" idmag=\"%d\" foto=\"%s\"/>\n">(
+        e.document, e.warehouse, e.record.number(), symbol->c_str(), e.warehouse, photo.c_str());
   }
 }
 
-void EndTag(const Element& e) { text::_fprintfUTF(e.document, "</produkt>\n"); }
+void EndTag(const Element& e) { text::_fprintfUTF<"</produkt>\n">(e.document); }
 
 }  // namespace shoplink::catalog::product_pieces

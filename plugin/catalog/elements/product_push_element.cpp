@@ -20,30 +20,30 @@ void StartTag(const Element& e) {
   const ProductRecord& r = e.record;
   const StartTexts t(e);
   const double* p = e.data.prices;
-  text::_fprintfUTF(e.document,
-                    "<produkt id=\"%02d%05hu\" symbol=\"%s\" indeks=\"%s\" idmag=\"%d\" nazwa=\"%s\" grupa=\"%d\" "
-                    "kategoria=\"%d\" cena=\"%.2f\" cena2=\"%.2f\" cena3=\"%.2f\" cena4=\"%.2f\" cena5=\"%.2f\" "
-                    "vat=\"%s\" dostepny=\"%.2f\" foto=\"%s\" dataZmian=\"%s\" masa=\"%.3f\" producent=\"%s\" "
-                    "nieaktywny=\"%d\"",
-                    e.warehouse, r.number(), t.symbol.c_str(), t.index.c_str(), e.warehouse, e.data.name_text,
-                    r.group(), r.category(), p[0], p[1], p[2], p[3], p[4], t.vat.c_str(), r.stock() / 1000.0,
-                    t.photo.c_str(), t.change_date, e.data.mass, t.producer.c_str(), e.data.inactive);
+  text::_fprintfUTF<
+      "<produkt id=\"%02d%05hu\" symbol=\"%s\" indeks=\"%s\" idmag=\"%d\" nazwa=\"%s\" grupa=\"%d\" "
+      "kategoria=\"%d\" cena=\"%.2f\" cena2=\"%.2f\" cena3=\"%.2f\" cena4=\"%.2f\" cena5=\"%.2f\" "
+      "vat=\"%s\" dostepny=\"%.2f\" foto=\"%s\" dataZmian=\"%s\" masa=\"%.3f\" producent=\"%s\" "
+      "nieaktywny=\"%d\"">(e.document, e.warehouse, r.number(), t.symbol.c_str(), t.index.c_str(), e.warehouse,
+                           e.data.name_text, r.group(), r.category(), p[0], p[1], p[2], p[3], p[4], t.vat.c_str(),
+                           r.stock() / 1000.0, t.photo.c_str(), t.change_date, e.data.mass, t.producer.c_str(),
+                           e.data.inactive);
 }
 
 // 5. The tandem is the table's current product's, not the row's.
 void ColourAndTandem(const Element& e) {
-  text::_fprintfUTF(e.document, " kolor=\"%d\"", e.data.color);
+  text::_fprintfUTF<" kolor=\"%d\"">(e.document, e.data.color);
   std::int16_t tandem_warehouse = 0;
   std::int32_t tandem_number = 0;
   if (e.current_product != nullptr) {
     tandem_warehouse = ReadAt<std::int16_t>(e.current_product, offsetof(ProductTableLayout, tandem_warehouse));
     tandem_number = ReadAt<std::int32_t>(e.current_product, offsetof(ProductTableLayout, tandem_number));
   }
-  text::_fprintfUTF(e.document, " tandem=\"%02d%05hu\"", tandem_warehouse, static_cast<std::uint16_t>(tandem_number));
+  text::_fprintfUTF<" tandem=\"%02d%05hu\"">(e.document, tandem_warehouse, static_cast<std::uint16_t>(tandem_number));
 }
 
 // 8. As collected: the collector has made it safe for the attribute.
-void Description(const Element& e) { text::_fprintfUTF(e.document, " opis=\"%s\"", e.data.description_text); }
+void Description(const Element& e) { text::_fprintfUTF<" opis=\"%s\"">(e.document, e.data.description_text); }
 
 // clang-format off
 constexpr Piece kPieces[] = {

@@ -52,10 +52,10 @@ void WriteUnit(host::HostFile* document, const UnitConversion& unit, const Produ
                           stock,          group_name};
   WriteUpdateStart(document, start, product, expiry);
   WriteUpdateGrossPrices(document, data.gross_prices);
-  text::_fprintfUTF(document, " mnoznik=\"%.2f\"", m);
+  text::_fprintfUTF<" mnoznik=\"%.2f\"">(document, m);
   const Attribute<sizeof(ProductTableLayout::symbol)> original(product.symbol());
-  text::_fprintfUTF(document, " symbol_oryg=\"%s\"", original.c_str());
-  text::_fprintfUTF(document, " ></produkt>\n");
+  text::_fprintfUTF<" symbol_oryg=\"%s\"">(document, original.c_str());
+  text::_fprintfUTF<" ></produkt>\n">(document);
 }
 
 }  // namespace

@@ -43,10 +43,10 @@ double Mass(const ProductRecord& r) {
 }
 
 void GrossPrices(const Element& e) { WriteUpdateGrossPrices(e.document, e.data.gross_prices); }
-void MassPiece(const Element& e) { text::_fprintfUTF(e.document, " masa=\"%.3f\"", Mass(e.record)); }
+void MassPiece(const Element& e) { text::_fprintfUTF<" masa=\"%.3f\"">(e.document, Mass(e.record)); }
 void PurchasePrices(const Element& e) {
-  text::_fprintfUTF(e.document, " cenazn=\"%.2f\" cenazb=\"%.2f\"", e.data.purchase_prices[0],
-                    e.data.purchase_prices[1]);
+  text::_fprintfUTF<" cenazn=\"%.2f\" cenazb=\"%.2f\"">(e.document, e.data.purchase_prices[0],
+                                                        e.data.purchase_prices[1]);
 }
 
 // 5. Escaped for the shop as the installation shows it; bytes XML cannot
@@ -59,18 +59,18 @@ void ShortName(const Element& e) {
     const auto byte = static_cast<unsigned char>(*p);
     if (byte >= 0x20 || byte == '\t' || byte == '\n' || byte == '\r') name[used++] = *p;
   }
-  text::_fprintfUTF(e.document, " nazwa_skrocona=\"%s\" ", text::EscapeText(name));
+  text::_fprintfUTF<" nazwa_skrocona=\"%s\" ">(e.document, text::EscapeText(name));
 }
 
 void RoundingBlock(const Element& e) {
-  text::_fprintfUTF(e.document, " blok_zaokr=\"%d\"", Bit(e.record, kFlagRoundingBlock) ? 1 : 0);
+  text::_fprintfUTF<" blok_zaokr=\"%d\"">(e.document, Bit(e.record, kFlagRoundingBlock) ? 1 : 0);
 }
 void WholeOnly(const Element& e) {
-  text::_fprintfUTF(e.document, " spr_w_calosci=\"%d\"", Bit(e.record, kFlagWholeOnly) ? 1 : 0);
+  text::_fprintfUTF<" spr_w_calosci=\"%d\"">(e.document, Bit(e.record, kFlagWholeOnly) ? 1 : 0);
 }
 void StatisticalCode(const Element& e) {
   const Attribute<sizeof(ProductTableLayout::pkwiu)> pkwiu(e.record.pkwiu());
-  text::_fprintfUTF(e.document, " pkwiu=\"%s\"", pkwiu.c_str());
+  text::_fprintfUTF<" pkwiu=\"%s\"">(e.document, pkwiu.c_str());
 }
 
 // 9. The time without leading zeros: 9:05:07 is "9:5:7".
@@ -78,24 +78,24 @@ void ChangeTime(const Element& e) {
   char date[kExpiryDateSize] = {};
   text::FormatDate(date, e.record.change_date());
   const int minsec = e.record.change_minsec();
-  text::_fprintfUTF(e.document, " dataZmian=\"%s\" godzZmian=\"%d:%d:%d\"", date, e.record.change_hour(), minsec / 60,
-                    minsec % 60);
+  text::_fprintfUTF<" dataZmian=\"%s\" godzZmian=\"%d:%d:%d\"">(e.document, date, e.record.change_hour(), minsec / 60,
+                                                                minsec % 60);
 }
 
 void Producer(const Element& e) {
   const Attribute<sizeof(ProductTableLayout::producer)> producer(e.record.producer());
-  text::_fprintfUTF(e.document, " producent=\"%s\"", producer.c_str());
+  text::_fprintfUTF<" producent=\"%s\"">(e.document, producer.c_str());
 }
 void Promotion(const Element& e) {
-  text::_fprintfUTF(e.document, " promocja=\"%d\"", Bit(e.record, kFlagPromotion) ? 1 : 0);
+  text::_fprintfUTF<" promocja=\"%d\"">(e.document, Bit(e.record, kFlagPromotion) ? 1 : 0);
 }
 void MinimumStock(const Element& e) {
-  text::_fprintfUTF(e.document, " stan_min=\"%.2f\"", e.record.min_stock() / 1000.0);
+  text::_fprintfUTF<" stan_min=\"%.2f\"">(e.document, e.record.min_stock() / 1000.0);
 }
 void PackQuantity(const Element& e) {
-  text::_fprintfUTF(e.document, " w_paczce=\"%.0f\"", e.record.pack_quantity() / 1000.0);
+  text::_fprintfUTF<" w_paczce=\"%.0f\"">(e.document, e.record.pack_quantity() / 1000.0);
 }
-void EndTag(const Element& e) { text::_fprintfUTF(e.document, " ></produkt>\n"); }
+void EndTag(const Element& e) { text::_fprintfUTF<" ></produkt>\n">(e.document); }
 
 struct Piece {
   When when;
@@ -131,9 +131,9 @@ void WriteElement(host::HostFile* document, std::int16_t warehouse, const Produc
   GroupName(record, group_name);
   char symbol[2 * sizeof(ProductTableLayout::symbol) + 1];
   if (Contains(kSymbolFromCodes, profile)) {
-    text::FormatText(symbol, "%s.%s", record.pkwiu(), record.index_code());
+    text::FormatText<"%s.%s">(symbol, record.pkwiu(), record.index_code());
   } else {
-    text::FormatText(symbol, "%s", record.symbol());
+    text::FormatText<"%s">(symbol, record.symbol());
   }
   const std::int16_t idmag = Contains(kFixedWarehouse, profile) ? kFixedWarehouseNumber : warehouse;
   char expiry[kExpiryDateSize] = {};

@@ -30,18 +30,18 @@ void WriteUpdateStart(host::HostFile* document, const UpdateStart& start, const 
   const Attribute<sizeof(ProductTableLayout::unit)> unit(product.unit());
   const Attribute<sizeof(ProductTableLayout::key)> key(product.key());
   const double* p = start.prices;
-  text::_fprintfUTF(document,
-                    "<produkt id=\"%02d%05hu\" symbol=\"%s\" indeks=\"%s\" idmag=\"%d\" cena=\"%.2f\" cena2=\"%.2f\" "
-                    "cena3=\"%.2f\" cena4=\"%.2f\" cena5=\"%.2f\" vat=\"%s\" dostepny=\"%.2f\" grupa=\"%d\" "
-                    "nazwaGrupy=\"%s\" jm=\"%s\" kategoria=\"%d\" klucz=\"%s\" termin=\"%s\"",
-                    start.id_warehouse, start.number, symbol.c_str(), index.c_str(), start.warehouse, p[0], p[1], p[2],
-                    p[3], p[4], vat.c_str(), start.stock, product.group(), group.c_str(), unit.c_str(),
-                    product.category(), key.c_str(), expiry);
+  text::_fprintfUTF<
+      "<produkt id=\"%02d%05hu\" symbol=\"%s\" indeks=\"%s\" idmag=\"%d\" cena=\"%.2f\" cena2=\"%.2f\" "
+      "cena3=\"%.2f\" cena4=\"%.2f\" cena5=\"%.2f\" vat=\"%s\" dostepny=\"%.2f\" grupa=\"%d\" "
+      "nazwaGrupy=\"%s\" jm=\"%s\" kategoria=\"%d\" klucz=\"%s\" termin=\"%s\"">(
+      document, start.id_warehouse, start.number, symbol.c_str(), index.c_str(), start.warehouse, p[0], p[1], p[2],
+      p[3], p[4], vat.c_str(), start.stock, product.group(), group.c_str(), unit.c_str(), product.category(),
+      key.c_str(), expiry);
 }
 
 void WriteUpdateGrossPrices(host::HostFile* document, const double* g) {
-  text::_fprintfUTF(document, " cena1b=\"%.2f\" cena2b=\"%.2f\" cena3b=\"%.2f\" cena4b=\"%.2f\" cena5b=\"%.2f\"", g[0],
-                    g[1], g[2], g[3], g[4]);
+  text::_fprintfUTF<" cena1b=\"%.2f\" cena2b=\"%.2f\" cena3b=\"%.2f\" cena4b=\"%.2f\" cena5b=\"%.2f\"">(
+      document, g[0], g[1], g[2], g[3], g[4]);
 }
 
 }  // namespace shoplink::catalog

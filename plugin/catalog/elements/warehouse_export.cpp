@@ -84,10 +84,10 @@ int WyeksportujMagazynUproszczony(host::HostFile* document, const config::ShopSe
     char unit[text::XmlSafeBufferSize(sizeof(ProductTableLayout::unit))];
     text::XmlSafeAttribute(record.unit(), unit);
 
-    text::_fprintfUTF(document, "<produkt id=\"%02d%05hu\" symbol=\"%s\" indeks=\"%s\" vat=\"%s\" dostepny=\"%.2f\" ",
-                      kSimplifiedWarehouse, record.number(), symbol, index, vat, record.stock() / 1000.0);
-    text::_fprintfUTF(document, " jm=\"%s\">\n", unit);
-    text::_fprintfUTF(document, "</produkt>\n");
+    text::_fprintfUTF<"<produkt id=\"%02d%05hu\" symbol=\"%s\" indeks=\"%s\" vat=\"%s\" dostepny=\"%.2f\" ">(
+        document, kSimplifiedWarehouse, record.number(), symbol, index, vat, record.stock() / 1000.0);
+    text::_fprintfUTF<" jm=\"%s\">\n">(document, unit);
+    text::_fprintfUTF<"</produkt>\n">(document);
     ++written;
   }
   return written;

@@ -26,7 +26,7 @@ void Clear(std::span<char> buffer) {
 }  // namespace
 
 void DescriptionFilePath(const char* directory, const char* stem, std::span<char> path) {
-  text::FormatText(path, "%s%s.txt", directory, stem);
+  text::FormatText<"%s%s.txt">(path, directory, stem);
 }
 
 bool ReadFirstLine(const char* path, std::span<char> description) {

@@ -77,7 +77,7 @@ void PhotoFromField(const ProductRecord& record, std::int16_t warehouse, const c
   char name[kPhotoSize];  // SplitPath fills both
   char extension[kPhotoSize];
   text::SplitPath(windows_path, name, extension, {}, {});
-  text::FormatText(photo, "%s.%s", name, extension);
+  text::FormatText<"%s.%s">(photo, name, extension);
   if (FileExists(extra.value_text())) text::AddImageUpload(images, extra.value_text(), photo);
 }
 
@@ -85,9 +85,9 @@ void PhotoFromField(const ProductRecord& record, std::int16_t warehouse, const c
 void PhotoFromDirectory(const char* directory, const char* file_name, text::ImageUploadList* images, bool with_notice,
                         char (&photo)[kPhotoSize]) {
   char path[kPathSize] = {};
-  text::FormatText(path, "%s%s", directory, file_name);
+  text::FormatText<"%s%s">(path, directory, file_name);
   if (!FileExists(path)) return;
-  text::FormatText(photo, "%s", file_name);
+  text::FormatText<"%s">(photo, file_name);
   if (with_notice) {
     StatusBox notice(messages::kNoticeTitle.c_str(), messages::kAddingDescription.c_str());
     text::AddImageUpload(images, path, photo);
@@ -106,7 +106,7 @@ void SymbolFirstPart(const char* symbol, std::span<char> part) {
     start = symbol;
     length = std::strlen(symbol);
   }
-  text::FormatText(part, "%.*s", static_cast<int>(length), start);
+  text::FormatText<"%.*s">(part, static_cast<int>(length), start);
 }
 
 bool FileExists(const char* path) {
@@ -141,20 +141,20 @@ void CollectPhotos(const ProductRecord& record, std::int16_t warehouse, text::Im
       SymbolFirstPart(record.symbol(), part);
       const char separator = rule == PhotoRule::kSymbolPartUnderscore ? '_' : '.';
       for (int i = 0; i < kNumberedPhotos; ++i) {
-        text::FormatText(name, "%s%c%d.jpg", part, separator, i + 1);
+        text::FormatText<"%s%c%d.jpg">(name, part, separator, i + 1);
         PhotoFromDirectory(settings.KatalogObrazkow, name, images, false, photos[i]);
       }
       break;
     }
     case PhotoRule::kSymbolUnchecked:
-      text::FormatText(photos[0], "%s.jpg", record.symbol());
+      text::FormatText<"%s.jpg">(photos[0], record.symbol());
       break;
     case PhotoRule::kSymbolLocalImages:
-      text::FormatText(name, "%s.jpg", record.symbol());
+      text::FormatText<"%s.jpg">(name, record.symbol());
       PhotoFromDirectory(settings.localImgDir, name, images, false, photos[0]);
       break;
     case PhotoRule::kSymbolImagesNotice:
-      text::FormatText(name, "%s.jpg", record.symbol());
+      text::FormatText<"%s.jpg">(name, record.symbol());
       PhotoFromDirectory(settings.KatalogObrazkow, name, images, true, photos[0]);
       break;
   }

@@ -145,12 +145,12 @@ void WriteCategories(host::HostFile* document) {
   for (int i = 0; i < array.count(); ++i) {
     const CategoryRecord category{array.At(i)};
     const auto name = category.name();
-    text::_fprintfUTF(document, "<Kategoria id=\"%d\" nazwa=\"%s\" nadrzedna=\"%d\" poziom=\"%d\"", category.id(),
-                      text::EscapeAttribute(name.c_str()), FindParentCategory(i, array.records(), array.count()),
-                      CategoryLevel(array.At(i)));
+    text::_fprintfUTF<"<Kategoria id=\"%d\" nazwa=\"%s\" nadrzedna=\"%d\" poziom=\"%d\"">(
+        document, category.id(), text::EscapeAttribute(name.c_str()),
+        FindParentCategory(i, array.records(), array.count()), CategoryLevel(array.At(i)));
     char slug[256];
-    text::_fprintfUTF(document, " slug=\"%s\"", text::CategorySlug(category.id(), slug));
-    text::_fprintfUTF(document, "/>\n");
+    text::_fprintfUTF<" slug=\"%s\"">(document, text::CategorySlug(category.id(), slug));
+    text::_fprintfUTF<"/>\n">(document);
   }
 }
 

@@ -54,7 +54,7 @@ class CustomerElement {
   // A text written as stored, made safe for the attribute.
   void Safe(const char* attribute, const char* text) {
     char safe[kSafeSize];
-    text::_fprintfUTF(document_, "%s=\"%s\" ", attribute, text::XmlSafeAttribute(text, safe));
+    text::_fprintfUTF<"%s=\"%s\" ">(document_, attribute, text::XmlSafeAttribute(text, safe));
   }
 
  private:
@@ -75,7 +75,7 @@ void WriteCustomer(unsigned char* record, host::HostFile* document) {
   }
 
   CustomerElement element(record, document);
-  text::_fprintfUTF(document, "<kontrahent id=\"%05hu\" ", static_cast<std::uint16_t>(customer.number()));
+  text::_fprintfUTF<"<kontrahent id=\"%05hu\" ">(document, static_cast<std::uint16_t>(customer.number()));
   element.Cleaned("symbol", kCustomerSymbol);
   element.Cleaned("nazwa", kCustomerName);
   element.Cleaned("adres", kCustomerAddress);
@@ -93,24 +93,24 @@ void WriteCustomer(unsigned char* record, host::HostFile* document) {
   element.Cleaned("email", kCustomerEmail);
   element.Cleaned("telefon", kCustomerPhone);
   element.Cleaned("informacje_3", kCustomerInfo3);
-  text::_fprintfUTF(document, "poziom_cenowy=\"%d\" ", customer.price_level());
-  text::_fprintfUTF(document, "termin=\"%d\" ", customer.term());
-  text::_fprintfUTF(document, "upust=\"%.2f\" ", customer.discount() * 0.001);
-  text::_fprintfUTF(document, "limit_salda=\"%.2f\" ", customer.balance_limit() * 0.0001);
-  text::_fprintfUTF(document, "ilosc1=\"%.0f\" ", customer.quantity1() * 0.001);
-  text::_fprintfUTF(document, "platnik=\"%05hu\" ", static_cast<std::uint16_t>(customer.payer()));
+  text::_fprintfUTF<"poziom_cenowy=\"%d\" ">(document, customer.price_level());
+  text::_fprintfUTF<"termin=\"%d\" ">(document, customer.term());
+  text::_fprintfUTF<"upust=\"%.2f\" ">(document, customer.discount() * 0.001);
+  text::_fprintfUTF<"limit_salda=\"%.2f\" ">(document, customer.balance_limit() * 0.0001);
+  text::_fprintfUTF<"ilosc1=\"%.0f\" ">(document, customer.quantity1() * 0.001);
+  text::_fprintfUTF<"platnik=\"%05hu\" ">(document, static_cast<std::uint16_t>(customer.payer()));
   {
     const char* payment = host::GetDictionaryText(nullptr, 0, customer.payment_key(), kPaymentDictionary);
     char limited[kDictionaryTextLimit + 1] = {};
     if (payment != nullptr) std::memcpy(limited, payment, strnlen(payment, kDictionaryTextLimit));
     element.Safe("platnosc", limited);
   }
-  text::_fprintfUTF(document, ">\n");
+  text::_fprintfUTF<">\n">(document);
 
   if (Contains(kProfilesWithCustomerFields, frame::InstallationProfile())) {
     WriteExtraFields(document, customer.number(), 0, kCustomerFieldOwnerTable);
   }
-  text::_fprintfUTF(document, "</kontrahent>\n");
+  text::_fprintfUTF<"</kontrahent>\n">(document);
 }
 
 int WriteCustomers(host::HostFile* document) {

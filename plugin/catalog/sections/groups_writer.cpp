@@ -17,7 +17,7 @@ constexpr int kGroupNameCopy = 32;
 
 void WriteGroups(host::HostFile* document) {
   host::PrepareGroupNames(-1, 0);
-  text::_fprintfUTF(document, "<GrupaGlowna id=\"0\" nazwa=\"%s\"></GrupaGlowna>\n", section_texts::kNoGroup.c_str());
+  text::_fprintfUTF<"<GrupaGlowna id=\"0\" nazwa=\"%s\"></GrupaGlowna>\n">(document, section_texts::kNoGroup.c_str());
 
   const auto* names = reinterpret_cast<const unsigned char*>(host::GetGroupNames());
   if (names == nullptr) return;
@@ -29,8 +29,8 @@ void WriteGroups(host::HostFile* document) {
     host::CopyText(work, name.c_str(), kGroupNameCopy);
     text::BlankMarkup(work);
     char safe[text::XmlSafeBufferSize(kGroupNameCopy)];
-    text::_fprintfUTF(document, "<GrupaGlowna id=\"%d\" nazwa=\"%s\"></GrupaGlowna>\n", group,
-                      text::XmlSafeAttribute(work, safe));
+    text::_fprintfUTF<"<GrupaGlowna id=\"%d\" nazwa=\"%s\"></GrupaGlowna>\n">(document, group,
+                                                                              text::XmlSafeAttribute(work, safe));
   }
 }
 

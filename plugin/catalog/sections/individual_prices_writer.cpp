@@ -31,15 +31,14 @@ void WritePrice(host::HostFile* document, const IndividualPriceRecord& price) {
   char first_day[kDateTextSize], last_day[kDateTextSize];
   text::FormatDate(first_day, price.first_day().c_str());
   text::FormatDate(last_day, price.last_day().c_str());
-  text::_fprintfUTF(document,
-                    "<cennikIndPoz kontr_id=\"%05hu\" kontr_symbol=\"%s\" prod_id=\"%02d%05hu\" prod_mag=\"%d\" "
-                    "prod_symbol=\"%s\" cena_prom_netto=\"%.2f\" cena_prom_brutto=\"%.2f\" vat=\"%s\" "
-                    "okres_od=\"%s\" okres_do=\"%s\" ></cennikIndPoz>\n",
-                    static_cast<std::uint16_t>(price.customer_number()), text::EscapeAttribute(customer_symbol.c_str()),
-                    price.warehouse(), price.product_number(), price.warehouse(),
-                    text::XmlSafeAttribute(product_symbol.c_str(), safe_product_symbol), price.net() * 0.0001,
-                    price.gross() * 0.0001, text::XmlSafeAttribute(vat != nullptr ? vat : "", safe_vat), first_day,
-                    last_day);
+  text::_fprintfUTF<
+      "<cennikIndPoz kontr_id=\"%05hu\" kontr_symbol=\"%s\" prod_id=\"%02d%05hu\" prod_mag=\"%d\" "
+      "prod_symbol=\"%s\" cena_prom_netto=\"%.2f\" cena_prom_brutto=\"%.2f\" vat=\"%s\" "
+      "okres_od=\"%s\" okres_do=\"%s\" ></cennikIndPoz>\n">(
+      document, static_cast<std::uint16_t>(price.customer_number()), text::EscapeAttribute(customer_symbol.c_str()),
+      price.warehouse(), price.product_number(), price.warehouse(),
+      text::XmlSafeAttribute(product_symbol.c_str(), safe_product_symbol), price.net() * 0.0001, price.gross() * 0.0001,
+      text::XmlSafeAttribute(vat != nullptr ? vat : "", safe_vat), first_day, last_day);
 }
 
 }  // namespace
@@ -54,7 +53,7 @@ void WriteIndividualPrices(host::HostFile* document) {
   host::SetTableMode(table, 255);
   TableScan scan;
   host::InitIndexKey(kIndividualPriceIndex, nullptr, scan.key_buffer(), 0);
-  text::_fprintfUTF(document, "<cennikInd>\n");
+  text::_fprintfUTF<"<cennikInd>\n">(document);
   if (scan.OpenPrepared(kIndividualPriceIndex, table)) {
     while (scan.Next()) {
       const IndividualPriceRecord price{host::RecordBufferOf(table)};
@@ -62,7 +61,7 @@ void WriteIndividualPrices(host::HostFile* document) {
     }
   }
   scan.End();
-  text::_fprintfUTF(document, "</cennikInd>\n");
+  text::_fprintfUTF<"</cennikInd>\n">(document);
 }
 
 }  // namespace shoplink::catalog

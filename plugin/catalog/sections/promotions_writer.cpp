@@ -46,14 +46,14 @@ int WritePromotions(host::HostFile* document) {
     text::FormatDate(first_day, promotion.first_day().c_str());
     const auto symbol = promotion.symbol();
     char safe_symbol[text::XmlSafeBufferSize(sizeof symbol.text)];
-    text::_fprintfUTF(document,
-                      "<CennikPromocyjny id=\"%02d%05hu\" data_od=\"%s\" data_do=\"%s\" symbol_tow=\"%s\" "
-                      "cena_przed_promocja_netto=\"%.2f\" cena_przed_promocja_brutto=\"%.2f\" "
-                      "cena_po_promocji_netto=\"%.2f\" cena_po_promocji_brutto=\"%.2f\" nr_ceny=\"%d\" />\n",
-                      promotion.warehouse(), promotion.number(), first_day, last_day,
-                      text::XmlSafeAttribute(symbol.c_str(), safe_symbol), promotion.net_before() * 0.0001,
-                      promotion.gross_before() * 0.0001, promotion.net_after() * 0.0001,
-                      promotion.gross_after() * 0.0001, promotion.price_number());
+    text::_fprintfUTF<
+        "<CennikPromocyjny id=\"%02d%05hu\" data_od=\"%s\" data_do=\"%s\" symbol_tow=\"%s\" "
+        "cena_przed_promocja_netto=\"%.2f\" cena_przed_promocja_brutto=\"%.2f\" "
+        "cena_po_promocji_netto=\"%.2f\" cena_po_promocji_brutto=\"%.2f\" nr_ceny=\"%d\" />\n">(
+        document, promotion.warehouse(), promotion.number(), first_day, last_day,
+        text::XmlSafeAttribute(symbol.c_str(), safe_symbol), promotion.net_before() * 0.0001,
+        promotion.gross_before() * 0.0001, promotion.net_after() * 0.0001, promotion.gross_after() * 0.0001,
+        promotion.price_number());
     ++written;
   }
   return written;

@@ -27,21 +27,21 @@ void WriteSizeChart(host::HostFile* document) {
     const auto name = feature.name();
     const auto abbreviation = feature.abbreviation();
     char safe_abbreviation[text::XmlSafeBufferSize(sizeof abbreviation.text)];
-    text::_fprintfUTF(document, "<rozm_cecha id=\"%d\" nazwa=\"", id);
-    text::_fprintfUTF(document, "%s", text::EscapeAttribute(name.c_str()));
-    text::_fprintfUTF(document, "\" skrot=\"%s\">\n", text::XmlSafeAttribute(abbreviation.c_str(), safe_abbreviation));
+    text::_fprintfUTF<"<rozm_cecha id=\"%d\" nazwa=\"">(document, id);
+    text::_fprintfUTF<"%s">(document, text::EscapeAttribute(name.c_str()));
+    text::_fprintfUTF<"\" skrot=\"%s\">\n">(document, text::XmlSafeAttribute(abbreviation.c_str(), safe_abbreviation));
 
     for (int i = 0; i < SizeChartRecord::kValueCount; ++i) {
       const auto value_name = feature.value_name(i);
       if (value_name.empty()) continue;
       const auto value_abbreviation = feature.value_abbreviation(i);
       char safe_value[text::XmlSafeBufferSize(sizeof value_abbreviation.text)];
-      text::_fprintfUTF(document, "<rozm_wartosc id=\"%d\" id_rozm=\"%d\" nazwa=\"", id * 100 + i, id);
-      text::_fprintfUTF(document, "%s", text::EscapeAttribute(value_name.c_str()));
-      text::_fprintfUTF(document, "\" skrot=\"%s\" />\n",
-                        text::XmlSafeAttribute(value_abbreviation.c_str(), safe_value));
+      text::_fprintfUTF<"<rozm_wartosc id=\"%d\" id_rozm=\"%d\" nazwa=\"">(document, id * 100 + i, id);
+      text::_fprintfUTF<"%s">(document, text::EscapeAttribute(value_name.c_str()));
+      text::_fprintfUTF<"\" skrot=\"%s\" />\n">(document,
+                                                text::XmlSafeAttribute(value_abbreviation.c_str(), safe_value));
     }
-    text::_fprintfUTF(document, "</rozm_cecha>\n");
+    text::_fprintfUTF<"</rozm_cecha>\n">(document);
   }
 }
 

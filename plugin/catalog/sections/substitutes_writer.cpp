@@ -20,8 +20,9 @@ void WriteSubstitutes(host::HostFile* document) {
   while (scan.Next()) {
     const SubstituteRecord substitute{host::RecordBufferOf(table)};
     if (substitute.number() == 0) continue;
-    text::_fprintfUTF(document, "<zamiennik id=\"%02d%05hu\" docelowy=\"%02d%05hu\" />\n", substitute.warehouse(),
-                      substitute.number(), substitute.substitute_warehouse(), substitute.substitute_number());
+    text::_fprintfUTF<"<zamiennik id=\"%02d%05hu\" docelowy=\"%02d%05hu\" />\n">(
+        document, substitute.warehouse(), substitute.number(), substitute.substitute_warehouse(),
+        substitute.substitute_number());
   }
 }
 
