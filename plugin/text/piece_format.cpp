@@ -169,19 +169,33 @@ constexpr int kLongestFraction = 1024;
   PutPadded(sink, padded, text, length, true);
 }
 
-// Whether any of eight bytes is below 0x20 or above 0x7E (a NUL included):
-// such a group is looked at byte by byte.
-bool MayNeedConversion(const char* bytes) {
-  std::uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
+// The high bit of each of eight bytes that is below 0x20 or above 0x7E (a
+// NUL included): such a group is looked at byte by byte.
+std::uint64_t UnusualBytes(std::uint64_t word) {
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
   constexpr std::uint64_t kHigh = 0x8080808080808080u;
   const std::uint64_t below_space = (word - 0x20 * kOnes) & ~word & kHigh;
   const std::uint64_t above_tilde = (word + kOnes) & kHigh;
-  return ((below_space | above_tilde | word) & kHigh) != 0;
+  return (below_space | above_tilde | word) & kHigh;
+}
+
+bool MayNeedConversion(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return UnusualBytes(word) != 0;
+}
+
+// Copies eight bytes and returns their UnusualBytes.
+std::uint64_t CopyWord(char* to, const char* from) {
+  std::uint64_t word;
+  std::memcpy(&word, from, sizeof word);
+  std::memcpy(to, &word, sizeof word);
+  return UnusualBytes(word);
 }
 
 }  // namespace
+
+void PieceSink::NumberCut(const char* text, std::size_t length) { PlainCut(text, length); }
 
 void PieceSink::PlainCut(const char* text, std::size_t length) {
   const std::size_t taken = length < room_ - written_ ? length : room_ - written_;
@@ -189,12 +203,26 @@ void PieceSink::PlainCut(const char* text, std::size_t length) {
   written_ += taken;
 }
 
+// Copied word by word, noting whether any byte may need a closer look.
 void PieceSink::Text(const char* text, std::size_t length) {
   const std::size_t from = written_;
   const std::size_t taken = length < room_ - written_ ? length : room_ - written_;
-  Copy(out_ + written_, text, taken);
+  char* to = out_ + written_;
   written_ += taken;
-  if (nul_ == kNone) Track(from);
+  bool unusual = false;
+  if (taken >= 8) {
+    std::uint64_t marks = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= taken; at += 8) marks |= CopyWord(to + at, text + at);
+    if (at < taken) marks |= CopyWord(to + taken - 8, text + taken - 8);
+    unusual = marks != 0;
+  } else {
+    for (std::size_t at = 0; at < taken; ++at) {
+      to[at] = text[at];
+      unusual |= !SameInUtf8(static_cast<unsigned char>(text[at]));
+    }
+  }
+  if (unusual && nul_ == kNone) Track(from);
 }
 
 // Notes the bytes from `from` to the end that need the conversion, and the
@@ -242,44 +270,84 @@ namespace format_detail {
 
 void ThisFormatCannotBeRead() {}
 
+// Zeros of a zero-padded number in front of its digits, when its width is
+// one a scratch holds.
+int FewestDigits(const Spec& spec, bool negative) {
+  if (!spec.zero || spec.left || spec.width > NumberScratch::kLongest) return 1;
+  const int digits = spec.width - (negative ? 1 : 0);
+  return digits > 1 ? digits : 1;
+}
+
+// A number formed at the end of a scratch: padded when it is shorter than
+// the width.
+void PutNumber(PieceSink& sink, const Spec& spec, const char* begin, const char* end) {
+  const auto length = static_cast<std::size_t>(end - begin);
+  if (static_cast<std::size_t>(spec.width) <= length) {
+    sink.Number(begin, length);
+  } else {
+    PutPadded(sink, spec, begin, length, true);
+  }
+}
+
 void PutSigned(PieceSink& sink, const Spec& spec, long long value) {
-  char text[24];
-  char* const end = text + sizeof text;
-  const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  char* begin = DigitsBefore(end, magnitude, 1);
-  if (value < 0) *--begin = '-';
-  PutPadded(sink, spec, begin, static_cast<std::size_t>(end - begin), true);
+  NumberScratch scratch;
+  const bool negative = value < 0;
+  const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  char* begin = DigitsBefore(scratch.end(), magnitude, FewestDigits(spec, negative));
+  if (negative) *--begin = '-';
+  PutNumber(sink, spec, begin, scratch.end());
 }
 
 void PutUnsigned(PieceSink& sink, const Spec& spec, unsigned long long value) {
-  char text[24];
-  char* const end = text + sizeof text;
+  NumberScratch scratch;
   char* begin;
   if (spec.conversion == 'u') {
-    begin = DigitsBefore(end, value, 1);
+    begin = DigitsBefore(scratch.end(), value, FewestDigits(spec, false));
   } else {
     const char* digits = spec.conversion == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
-    begin = end;
+    begin = scratch.end();
     do {
       *--begin = digits[value & 15];
       value >>= 4;
     } while (value != 0);
   }
-  PutPadded(sink, spec, begin, static_cast<std::size_t>(end - begin), true);
+  PutNumber(sink, spec, begin, scratch.end());
 }
 
 void PutFixed(PieceSink& sink, const Spec& spec, double value) {
   const int precision = spec.precision < 0 ? 6 : spec.precision;
-  char text[32];
-  char* const end = text + sizeof text;
   if (std::isfinite(value)) {
-    if (const char* begin = ShortFixedBefore(end, value, precision)) {
-      PutPadded(sink, spec, begin, static_cast<std::size_t>(end - begin), true);
+    NumberScratch scratch;
+    if (const char* begin = ShortFixedBefore(scratch.end(), value, precision)) {
+      PutNumber(sink, spec, begin, scratch.end());
       return;
     }
   }
   PutLongFixed(sink, spec, value, precision);
 }
+
+template <int Precision>
+void PutFixed(PieceSink& sink, double value) {
+  if (std::isfinite(value)) [[likely]] {
+    NumberScratch scratch;
+    if (const char* begin = ShortFixedBefore<Precision>(scratch.end(), value)) [[likely]] {
+      sink.Number(begin, static_cast<std::size_t>(scratch.end() - begin));
+      return;
+    }
+  }
+  Spec spec;
+  spec.conversion = 'f';
+  spec.precision = Precision;
+  PutLongFixed(sink, spec, value, Precision);
+}
+
+template void PutFixed<0>(PieceSink& sink, double value);
+template void PutFixed<1>(PieceSink& sink, double value);
+template void PutFixed<2>(PieceSink& sink, double value);
+template void PutFixed<3>(PieceSink& sink, double value);
+template void PutFixed<4>(PieceSink& sink, double value);
+template void PutFixed<5>(PieceSink& sink, double value);
+template void PutFixed<6>(PieceSink& sink, double value);
 
 void PutText(PieceSink& sink, const Spec& spec, const char* text, std::size_t length) {
   PutPadded(sink, spec, text, length, false);

@@ -56,6 +56,14 @@ constexpr bool SameInUtf8(unsigned char byte) {
   return (byte >= 0x20 && byte < 0x7F) || byte == '\t' || byte == '\n' || byte == '\r';
 }
 
+// Where a number is formed, digit by digit from its end: at most kLongest
+// bytes ending at end(), with room behind for a copy of fixed size.
+struct NumberScratch {
+  static constexpr int kLongest = 32;
+  char* end() { return bytes + kLongest; }
+  char bytes[2 * kLongest];
+};
+
 // The text of one piece, formatted into the caller's buffer: at most
 // capacity - 1 bytes (a longer piece is cut there, as snprintf cuts it) and a
 // terminating NUL. Keeps track of the bytes the host's conversion must see.
@@ -74,6 +82,16 @@ class PieceSink {
       PlainCut(text, length);
     }
   }
+  // A number formed in a NumberScratch: `text` lies within it, so that a
+  // copy of fixed size may read past the number.
+  void Number(const char* text, std::size_t length) {
+    if (room_ - written_ >= kNumberCopy) [[likely]] {
+      std::memcpy(out_ + written_, text, kNumberCopy);
+      written_ += length;
+    } else {
+      NumberCut(text, length);
+    }
+  }
   // Host text that may need the conversion (or hold a NUL, which ends the
   // piece).
   void Text(const char* text, std::size_t length);
@@ -86,8 +104,10 @@ class PieceSink {
 
  private:
   void PlainCut(const char* text, std::size_t length);
+  void NumberCut(const char* text, std::size_t length);
   void Track(std::size_t from);
 
+  static constexpr std::size_t kNumberCopy = NumberScratch::kLongest;
   char* out_;
   std::size_t room_;
   std::size_t written_ = 0;
@@ -127,6 +147,9 @@ struct Step {
 void PutSigned(PieceSink& sink, const Spec& spec, long long value);
 void PutUnsigned(PieceSink& sink, const Spec& spec, unsigned long long value);
 void PutFixed(PieceSink& sink, const Spec& spec, double value);
+// %.<Precision>f with no width (for a precision of 0 to 6).
+template <int Precision>
+void PutFixed(PieceSink& sink, double value);
 void PutText(PieceSink& sink, const Spec& spec, const char* text, std::size_t length);
 void PutChar(PieceSink& sink, const Spec& spec, char c);
 
@@ -377,7 +400,11 @@ void PutStep(PieceSink& sink, const Tuple& arguments) {
       PutValue(sink, given, Value(std::get<kValue>(arguments)));
     } else {
       static constexpr Spec kSpec = S.spec;
-      PutValue(sink, kSpec, Value(std::get<kValue>(arguments)));
+      if constexpr (kSpec.conversion == 'f' && kSpec.width == 0 && kSpec.precision >= 0 && kSpec.precision <= 6) {
+        PutFixed<kSpec.precision>(sink, static_cast<double>(std::get<kValue>(arguments)));
+      } else {
+        PutValue(sink, kSpec, Value(std::get<kValue>(arguments)));
+      }
     }
   }
 }
