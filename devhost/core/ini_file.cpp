@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "devhost/core/whole_file.h"
@@ -118,9 +121,7 @@ Parsed Parse(std::string_view text) {
   return parsed;
 }
 
-// A line's text, whether the line is kept for writing or only looked at.
 std::string_view TextOf(const Line& line) { return line.text; }
-std::string_view TextOf(std::string_view line) { return line; }
 
 // Where a section lies: its header line, and one past its last line.
 struct SectionSpan {
@@ -158,20 +159,95 @@ bool WriteLines(const std::string& path, const IniText& ini) {
   return WriteWholeFile(path, text, &error);
 }
 
+// The values of one file's bytes by section and key, as FindSection and
+// FindKey find them: the first section of a name, the first key of a name
+// in it.
+class IniIndex {
+ public:
+  explicit IniIndex(std::string bytes) : bytes_(std::move(bytes)) {
+    std::string mark;
+    std::unordered_set<std::string> sections;
+    std::string section;
+    bool first_of_its_name = false;
+    SplitLines(bytes_, &mark, [&](std::string_view text, std::string_view) {
+      const Parsed parsed = Parse(text);
+      if (parsed.kind == Parsed::kSection) {
+        section = Folded(parsed.name);
+        first_of_its_name = sections.insert(section).second;
+      } else if (parsed.kind == Parsed::kKey && first_of_its_name) {
+        values_.try_emplace(Key(section, Folded(parsed.name)), parsed.value);
+      }
+    });
+  }
+  IniIndex(const IniIndex&) = delete;
+  IniIndex& operator=(const IniIndex&) = delete;
+
+  const std::string& bytes() const { return bytes_; }
+
+  std::optional<std::string_view> Find(std::string_view section, std::string_view key) const {
+    const auto found = values_.find(Key(Folded(section), Folded(key)));
+    if (found == values_.end()) return std::nullopt;
+    return found->second;
+  }
+
+ private:
+  static std::string Folded(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) c = AsciiLower(c);
+    return folded;
+  }
+  // The section's length first, so that no two pairs of names meet.
+  static std::string Key(const std::string& section, const std::string& key) {
+    return std::to_string(section.size()) + ':' + section + key;
+  }
+
+  std::string bytes_;
+  std::unordered_map<std::string, std::string_view> values_;  // views into bytes_
+};
+
+// The files read lately and their indexes. A file is read whole for every
+// value, and its index is used only while the bytes are the ones indexed, so
+// that a change is never missed; only the parse is saved. Host calls come
+// from one thread.
+class IniIndexes {
+ public:
+  const IniIndex& Of(const std::string& path, std::string bytes) {
+    for (Entry& entry : entries_) {
+      if (entry.path == path && entry.index->bytes() == bytes) return *entry.index;
+    }
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (it->path == path) {
+        entries_.erase(it);
+        break;
+      }
+    }
+    if (entries_.size() == kKept) entries_.erase(entries_.begin());
+    entries_.push_back({path, std::make_unique<IniIndex>(std::move(bytes))});
+    return *entries_.back().index;
+  }
+
+ private:
+  static constexpr std::size_t kKept = 4;
+  struct Entry {
+    std::string path;
+    std::unique_ptr<IniIndex> index;
+  };
+  std::vector<Entry> entries_;
+};
+
+IniIndexes& Indexes() {
+  static IniIndexes indexes;
+  return indexes;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadIniValue(const std::string& path, const std::string& section, const std::string& key) {
-  // Looked at in place: a read builds no copy of the file's lines.
   std::string all;
   if (ReadText(path, &all) != ReadResult::kRead) return std::nullopt;
-  std::string mark;
-  std::vector<std::string_view> lines;
-  SplitLines(all, &mark, [&](std::string_view text, std::string_view) { lines.push_back(text); });
-  std::optional<SectionSpan> span = FindSection(lines, section);
-  if (!span) return std::nullopt;
-  std::optional<std::size_t> at = FindKey(lines, *span, key);
-  if (!at) return std::nullopt;
-  return std::string(Parse(lines[*at]).value);
+  const std::optional<std::string_view> value = Indexes().Of(path, std::move(all)).Find(section, key);
+  if (!value) return std::nullopt;
+  return std::string(*value);
 }
 
 bool WriteIniValue(const std::string& path, const std::string& section, const std::string& key,

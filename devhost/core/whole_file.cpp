@@ -5,6 +5,14 @@
 #include <memory>
 #include <system_error>
 
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
 namespace devhost {
 
 bool WriteWholeFile(const std::filesystem::path& path, const std::string& text, std::string* error) {
@@ -31,6 +39,8 @@ bool WriteWholeFile(const std::filesystem::path& path, const std::string& text, 
   return true;
 }
 
+#if defined(_WIN32)
+
 bool ReadWholeFile(const std::filesystem::path& path, std::string* text) {
   text->clear();
   std::error_code code;
@@ -47,5 +57,40 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string* text) {
   }
   return true;
 }
+
+#else
+
+// Opened without waiting (a FIFO would wait for a writer) and looked at
+// before reading; a regular file is read in as few calls as its size allows.
+bool ReadWholeFile(const std::filesystem::path& path, std::string* text) {
+  text->clear();
+  const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (file < 0) return false;
+  struct stat status {};
+  bool read_whole = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode);
+  if (read_whole) {
+    // One byte more than the size, so that a file that has not grown ends
+    // at the first read.
+    text->resize(static_cast<std::size_t>(status.st_size) + 1);
+    std::size_t length = 0;
+    for (;;) {
+      if (length == text->size()) text->resize(2 * text->size());
+      const ssize_t count = ::read(file, text->data() + length, text->size() - length);
+      if (count < 0 && errno == EINTR) continue;
+      if (count < 0) {
+        read_whole = false;
+        break;
+      }
+      if (count == 0) break;
+      length += static_cast<std::size_t>(count);
+      if (length < text->size()) break;  // a short read of a regular file: its end
+    }
+    text->resize(read_whole ? length : 0);
+  }
+  ::close(file);
+  return read_whole;
+}
+
+#endif
 
 }  // namespace devhost

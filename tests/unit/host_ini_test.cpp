@@ -143,3 +143,26 @@ TEST_F(IniValueTest, EditorsMarksAndLineEndsAreReadAndKept) {
 }
 
 }  // namespace
+
+// The first section of a name and the first key of a name in it count; a
+// file rewritten at once with as many bytes, and files read in turn, are
+// read as they now are.
+TEST_F(IniValueTest, FirstOccurrencesWinAndEveryChangeIsSeen) {
+  Write("a.ini", "x=0\n[A]\nk=1\nK=2\n[B]\nk=3\n[a]\nk=4\nm=5\n");
+  char text[16];
+  ASSERT_EQ(host::IniValue("a.ini", 1, "A", "k", "%s", text), 0);
+  EXPECT_STREQ(text, "1");
+  EXPECT_NE(host::IniValue("a.ini", 1, "A", "m", "%s", text), 0);
+  EXPECT_NE(host::IniValue("a.ini", 1, "", "x", "%s", text), 0);
+  ASSERT_EQ(host::IniValue("a.ini", 1, "b", "K", "%s", text), 0);
+  EXPECT_STREQ(text, "3");
+
+  Write("b.ini", "[A]\nk=7\n");
+  for (const char* value : {"8", "9"}) {
+    Write("a.ini", std::string("[A]\nk=") + value + "\n");
+    ASSERT_EQ(host::IniValue("a.ini", 1, "A", "k", "%s", text), 0);
+    EXPECT_STREQ(text, value);
+    ASSERT_EQ(host::IniValue("b.ini", 1, "A", "k", "%s", text), 0);
+    EXPECT_STREQ(text, "7");
+  }
+}
