@@ -134,6 +134,37 @@ TEST_F(StoreScans, WarehouseScanYieldsEachProductOfTheWarehouseOnceByNumber) {
   EXPECT_TRUE(started);
 }
 
+// The scan's order is kept beside the records; it must follow every change
+// of the product table, and the numbers the loader gives.
+TEST_F(StoreScans, WarehouseScanFollowsTheProductTableAsItChanges) {
+  Use({{"products.txt",
+        "[product]\nwarehouse = 1\nnumber = 5\nsymbol = B\n[product]\nwarehouse = 1\nsymbol = N\n"
+        "[product]\nwarehouse = 1\nnumber = 2\nsymbol = A\n[product]\nwarehouse = 2\nnumber = 1\nsymbol = X\n"}});
+  auto symbol = [](const unsigned char* r) {
+    return TextAt(r, 123) + "/" + std::to_string(At<std::uint16_t>(r, 1022));
+  };
+  EXPECT_EQ(Scan(nullptr, 4, true, 1, symbol), (std::vector<std::string>{"A/2", "B/5", "N/6"}));
+
+  devhost::store::Table* products = devhost::store::ActiveStore()->table(49);
+  ASSERT_NE(products, nullptr);
+  auto renumber = [](devhost::store::StoredRecord& record, std::uint16_t number) {
+    unsigned char bytes[1024];
+    record.CopyTo(bytes);
+    std::memcpy(bytes + 1022, &number, sizeof number);
+    record.Assign(bytes, sizeof bytes);
+  };
+  renumber(products->records[0], 1);    // B
+  products->records[3].sub_number = 1;  // X moves to warehouse 1
+  devhost::store::StoredRecord added = products->records[2];
+  renumber(added, 4);
+  products->records.push_back(added);  // a second A
+  EXPECT_EQ(Scan(nullptr, 4, true, 1, symbol), (std::vector<std::string>{"B/1", "X/1", "A/2", "A/4", "N/6"}));
+  EXPECT_TRUE(Scan(nullptr, 4, true, 2, symbol).empty());
+  // Without a key: every product, by warehouse, then number.
+  devhost::store::ActiveStore()->table(49)->records[1].sub_number = 0;
+  EXPECT_EQ(Scan(nullptr, 4, false, 0, symbol), (std::vector<std::string>{"N/6", "B/1", "X/1", "A/2", "A/4"}));
+}
+
 TEST_F(StoreScans, EveryIndexYieldsItsRecordsInItsDocumentedOrder) {
   Use({
       {"categories.txt",

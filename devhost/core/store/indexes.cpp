@@ -44,10 +44,25 @@ constexpr IndexDefinition kIndexes[] = {
     {kCustomerFieldOwner, kExtraFieldTable},
 };
 
-// A product's place in index 4 as one number: by warehouse, then number.
-std::uint32_t ProductOrder(const StoredRecord& r) {
-  const std::uint32_t warehouse = static_cast<std::uint16_t>(r.sub_number) ^ 0x8000u;
-  return warehouse << 16 | r.Get<std::uint16_t>(offsets::kProductNumber);
+// Index 4: the products of one warehouse, or of all, by warehouse and
+// number. Read from the store's list of the products' orders, not from the
+// records: a scan then touches only the records it yields.
+void SelectProducts(const Store& store, const std::int32_t* warehouse, std::vector<std::size_t>* positions) {
+  const std::vector<std::uint32_t>& orders = store.ProductOrders();
+  const std::uint32_t wanted = warehouse ? ProductOrder(static_cast<std::int16_t>(*warehouse), 0) >> 16 : 0;
+  bool sorted = true;
+  std::uint32_t last = 0;
+  for (std::size_t i = 0; i < orders.size(); ++i) {
+    const std::uint32_t order = orders[i];
+    if (warehouse && order >> 16 != wanted) continue;
+    sorted = sorted && order >= last;
+    last = order;
+    positions->push_back(i);
+  }
+  // Stores are mostly written in their indexes' order already.
+  if (sorted) return;
+  std::stable_sort(positions->begin(), positions->end(),
+                   [&orders](std::size_t a, std::size_t b) { return orders[a] < orders[b]; });
 }
 
 }  // namespace
@@ -98,23 +113,20 @@ bool SelectRecords(const Store& store, int index, const IndexKey& key, std::vect
   const Table* table = table_number ? store.table(table_number) : nullptr;
   if (!table) return false;
 
-  Filter filter = [](const StoredRecord&) { return true; };
+  // No filter: every record.
+  Filter filter;
   Less less;
-  // Instead of `less`, for an order that is one number a record.
-  std::uint32_t (*order_of)(const StoredRecord&) = nullptr;
   switch (index) {
     case 4: {
       if (key.kind == KeyKind::kDataFile && key.file != DataFile::kWarehouse) return false;
       if (key.kind == KeyKind::kNone) {
         if (!table->present) return false;
-        order_of = ProductOrder;
-        break;
+        SelectProducts(store, nullptr, positions);
+        return true;
       }
-      int warehouse = key.value;
-      if (!store.HasWarehouse(warehouse)) return false;
-      filter = [warehouse](const StoredRecord& r) { return r.sub_number == warehouse; };
-      order_of = ProductOrder;
-      break;
+      if (!store.HasWarehouse(key.value)) return false;
+      SelectProducts(store, &key.value, positions);
+      return true;
     }
     case 19:
       less = [](const StoredRecord& a, const StoredRecord& b) {
@@ -203,23 +215,11 @@ bool SelectRecords(const Store& store, int index, const IndexKey& key, std::vect
     default:
       return false;
   }
-  if (index != 4 && !table->present) return false;
+  if (!table->present) return false;
   for (std::size_t i = 0; i < table->records.size(); ++i) {
-    if (filter(table->records[i])) positions->push_back(i);
+    if (!filter || filter(table->records[i])) positions->push_back(i);
   }
   // Stores are mostly written in their indexes' order already.
-  if (order_of != nullptr) {
-    // Each record's number read once, not at every comparison.
-    std::vector<std::pair<std::uint32_t, std::size_t>> keyed;
-    keyed.reserve(positions->size());
-    for (std::size_t position : *positions) keyed.emplace_back(order_of(table->records[position]), position);
-    auto by_order = [](const auto& a, const auto& b) { return a.first < b.first; };
-    if (!std::is_sorted(keyed.begin(), keyed.end(), by_order)) {
-      std::stable_sort(keyed.begin(), keyed.end(), by_order);
-      for (std::size_t i = 0; i < keyed.size(); ++i) (*positions)[i] = keyed[i].second;
-    }
-    return true;
-  }
   auto in_order = [&](std::size_t a, std::size_t b) { return less(table->records[a], table->records[b]); };
   if (!std::is_sorted(positions->begin(), positions->end(), in_order)) {
     std::stable_sort(positions->begin(), positions->end(), in_order);

@@ -332,8 +332,14 @@ bool Store::LoadTable(Table& table, const std::string& file, const BlockSource& 
         record.line = block.line;
         bool numbered = std::any_of(block.entries.begin(), block.entries.end(),
                                     [](const Entry& entry) { return entry.key == "number"; });
-        // A product without a number gets the next free one of its warehouse.
-        if (layout.number == kProductTable && !numbered) unnumbered_.push_back(table.records.size());
+        if (layout.number == kProductTable) {
+          // A product without a number gets the next free one of its
+          // warehouse (Complete).
+          if (!numbered) unnumbered_.push_back(table.records.size());
+          std::uint16_t number;
+          std::memcpy(&number, bytes.data() + offsets::kProductNumber, sizeof number);
+          product_orders_.orders.push_back(ProductOrder(sub_number, number));
+        }
         table.records.push_back(std::move(record));
         return true;
       },
@@ -471,7 +477,12 @@ void Store::Complete() {
     record.CopyTo(product.data());
     WriteAt<std::uint16_t>(product.data(), offsets::kProductNumber, static_cast<std::uint16_t>(next));
     record.Assign(product.data(), product.size());
+    product_orders_.orders[position] = ProductOrder(record.sub_number, static_cast<std::uint16_t>(next));
   }
+  // The orders taken while packing are the products' as they now stand.
+  product_orders_.made = product_orders_.orders.size() == products->records.size();
+  product_orders_.version = products->version;
+  product_orders_.records = products->records.size();
   // Category names and group names are also dictionaries 103 and 127,
   // unless the dictionaries file gives an entry of its own.
   auto derived = [this](int number) -> Dictionary& {
@@ -545,6 +556,24 @@ std::int64_t Store::FindFirst(int number, const char* name, RecordKey key_of, st
   return lookup.first.Find(key);
 }
 
+const std::vector<std::uint32_t>& Store::ProductOrders() const {
+  const Table* products = table(kProductTable);
+  if (!products) return product_orders_.orders;
+  if (!product_orders_.made || product_orders_.version != products->version ||
+      product_orders_.records != products->records.size()) {
+    product_orders_.orders.clear();
+    product_orders_.orders.reserve(products->records.size());
+    for (const StoredRecord& record : products->records) {
+      product_orders_.orders.push_back(
+          ProductOrder(record.sub_number, record.Get<std::uint16_t>(offsets::kProductNumber)));
+    }
+    product_orders_.made = true;
+    product_orders_.version = products->version;
+    product_orders_.records = products->records.size();
+  }
+  return product_orders_.orders;
+}
+
 bool Store::HasWarehouse(int number) const {
   for (const Warehouse& warehouse : warehouses_) {
     if (warehouse.number == number) return true;
@@ -552,7 +581,13 @@ bool Store::HasWarehouse(int number) const {
   const Table* products = table(kProductTable);
   if (!stocked_.made || stocked_.version != products->version || stocked_.records != products->records.size()) {
     stocked_.numbers.clear();
-    for (const StoredRecord& record : products->records) stocked_.numbers.push_back(record.sub_number);
+    // A run of one warehouse's products counts once: a store written
+    // warehouse by warehouse then sorts a few numbers, not every product's.
+    for (const StoredRecord& record : products->records) {
+      if (stocked_.numbers.empty() || stocked_.numbers.back() != record.sub_number) {
+        stocked_.numbers.push_back(record.sub_number);
+      }
+    }
     std::sort(stocked_.numbers.begin(), stocked_.numbers.end());
     stocked_.numbers.erase(std::unique(stocked_.numbers.begin(), stocked_.numbers.end()), stocked_.numbers.end());
     stocked_.made = true;

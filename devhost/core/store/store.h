@@ -39,6 +39,12 @@ struct Table {
   std::uint64_t version = 0;
 };
 
+// A product's place in index 4 as one number: by warehouse (as a signed
+// number), then by number.
+inline std::uint32_t ProductOrder(std::int16_t warehouse, std::uint16_t number) {
+  return (static_cast<std::uint32_t>(static_cast<std::uint16_t>(warehouse)) ^ 0x8000u) << 16 | number;
+}
+
 // The key a look-up index files a record under.
 using RecordKey = std::string (*)(const StoredRecord& record);
 
@@ -98,6 +104,11 @@ class Store {
   // behind it is made on the first look-up under `name` and made anew once
   // the table has changed.
   std::int64_t FindFirst(int number, const char* name, RecordKey key_of, std::string_view key) const;
+
+  // The ProductOrder of each product, by position in the product table.
+  // Taken while the products are packed, so that a scan need not read the
+  // records; made anew once the table has changed.
+  const std::vector<std::uint32_t>& ProductOrders() const;
 
   const std::vector<Warehouse>& warehouses() const { return warehouses_; }
   // A warehouse has data when it is listed in warehouses.txt or holds a
@@ -159,6 +170,15 @@ class Store {
   };
   // A few, found by table and name.
   mutable std::vector<Lookup> lookups_;
+
+  // ProductOrders(), as of the product table's version.
+  struct ProductOrderList {
+    bool made = false;
+    std::uint64_t version = 0;
+    std::size_t records = 0;
+    std::vector<std::uint32_t> orders;
+  };
+  mutable ProductOrderList product_orders_;
 
   // The warehouses that hold a product, as of the product table's version.
   struct StockedWarehouses {
