@@ -17,8 +17,7 @@
 
 DEVHOST_OP const char* torlen_GetDictionaryText(char* buffer, i32 size, const void* key, i32 dictionary) {
   static const char kEmpty[] = "";
-  std::shared_ptr<devhost::store::Store> store = devhost::store::ActiveStore();
-  const std::string* text = store->DictionaryText(dictionary, key);
+  const std::string* text = devhost::store::ActiveStore()->DictionaryText(dictionary, key);
   const char* found = text ? text->c_str() : kEmpty;
   if (buffer == nullptr) return found;
   std::size_t length = std::strlen(found);

@@ -287,7 +287,7 @@ TEST(StoreDictionaries, NumberAndTextKeysAndTheDerivedDictionaries) {
   std::string error;
   auto store =
       Store::FromTexts({{"dictionaries.txt",
-                         "[dictionary 83 VAT]\n23 = 23\n-1 = zw\n[dictionary 123 Jednostki]\nkg = kilogram\n"
+                         "[dictionary 83 VAT]\n23 = 23\n-1 = zw\n23 = inna\n[dictionary 123 Jednostki]\nkg = kilogram\n"
                          "litr = litr\n[dictionary 103 Kategorie]\n12 = Własna nazwa\n"},
                         {"categories.txt",
                          "[category]\nname = Kawa\ncode = 5\nid = 12\n[category]\nname = Herbata\ncode = 6\nid = 13\n"},
@@ -295,13 +295,16 @@ TEST(StoreDictionaries, NumberAndTextKeysAndTheDerivedDictionaries) {
                        "store", &error);
   ASSERT_TRUE(store) << error;
   std::int32_t vat = 23;
-  std::int16_t exempt = -1, twelve = 12, thirteen = 13, four = 4, missing = 99;
+  std::int16_t exempt = -1, twelve = 12, thirteen = 13, four = 4, missing = 99, one = 1;
   ASSERT_TRUE(store->DictionaryText(83, &vat));
-  EXPECT_EQ(*store->DictionaryText(83, &vat), "23");
+  EXPECT_EQ(*store->DictionaryText(83, &vat), "23") << "of a key given twice the first counts";
   EXPECT_EQ(*store->DictionaryText(83, &exempt), "zw");
   EXPECT_EQ(store->DictionaryText(83, &missing), nullptr);
+  EXPECT_EQ(store->DictionaryText(83, &one), nullptr);
   EXPECT_EQ(*store->DictionaryText(123, "kg\0\0"), "kilogram");
   EXPECT_EQ(*store->DictionaryText(123, "litr"), "litr") << "a key of four characters has no terminator";
+  EXPECT_EQ(store->DictionaryText(123, "k"), nullptr);
+  EXPECT_EQ(store->DictionaryText(123, "kgs"), nullptr);
   EXPECT_EQ(*store->DictionaryText(103, &twelve),
             "W\x92"
             "asna nazwa")

@@ -82,6 +82,25 @@ bool ParseNumber(const std::string& text, long long minimum, long long maximum, 
   return used == text.size() && *value >= minimum && *value <= maximum;
 }
 
+// A dictionary key (2 bytes of a number, or up to 4 bytes of a text key
+// without NULs) as one number: the same bytes give the same number, and
+// different bytes different numbers.
+std::uint32_t PackedDictionaryKey(const char* bytes, std::size_t size) {
+  std::uint32_t packed = 0;
+  for (std::size_t i = 0; i < size; ++i) packed |= std::uint32_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+  return packed;
+}
+
+// The packed key of a text key as the host hands it: up to its first NUL,
+// at most 4 bytes.
+std::uint32_t PackedTextKey(const char* bytes) {
+  std::uint32_t packed = 0;
+  for (std::size_t i = 0; i < 4 && bytes[i] != '\0'; ++i) {
+    packed |= std::uint32_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+  }
+  return packed;
+}
+
 template <typename T>
 void WriteAt(unsigned char* bytes, std::size_t offset, T value) {
   std::memcpy(bytes + offset, &value, sizeof value);
@@ -510,10 +529,25 @@ void Store::Complete() {
   for (const Group& group : groups_) add(group_names, static_cast<std::int16_t>(group.number), group.name);
   // Of two dictionaries of one number the first counts, as in dictionary().
   for (const Dictionary& dictionary : dictionaries_) {
-    auto [texts, made] = dictionary_texts_.try_emplace(dictionary.number);
-    if (!made) continue;
-    texts->second.text_keys = dictionary.text_keys;
-    for (const auto& [key, text] : dictionary.entries) texts->second.by_key.try_emplace(key, &text);
+    auto known = std::find_if(dictionary_texts_.begin(), dictionary_texts_.end(),
+                              [&](const DictionaryTexts& texts) { return texts.number == dictionary.number; });
+    if (known != dictionary_texts_.end()) continue;
+    DictionaryTexts texts;
+    texts.number = dictionary.number;
+    texts.text_keys = dictionary.text_keys;
+    for (const auto& [key, text] : dictionary.entries) {
+      // Keys that are never asked for: a text key ends at its first NUL and
+      // has at most 4 bytes, a number has 2.
+      if (texts.text_keys ? key.size() > 4 || key.find('\0') != std::string::npos : key.size() != 2) continue;
+      texts.by_key.emplace_back(PackedDictionaryKey(key.data(), key.size()), &text);
+    }
+    // The first entry of a key counts.
+    std::stable_sort(texts.by_key.begin(), texts.by_key.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    texts.by_key.erase(std::unique(texts.by_key.begin(), texts.by_key.end(),
+                                   [](const auto& a, const auto& b) { return a.first == b.first; }),
+                       texts.by_key.end());
+    dictionary_texts_.push_back(std::move(texts));
   }
 }
 
@@ -605,12 +639,23 @@ const Dictionary* Store::dictionary(int number) const {
 }
 
 const std::string* Store::DictionaryText(int number, const void* key) const {
-  auto texts = dictionary_texts_.find(number);
-  if (texts == dictionary_texts_.end() || !key) return nullptr;
-  const char* bytes = static_cast<const char*>(key);
-  const std::string_view wanted(bytes, texts->second.text_keys ? strnlen(bytes, 4) : 2);
-  auto found = texts->second.by_key.find(wanted);
-  return found == texts->second.by_key.end() ? nullptr : found->second;
+  if (!key) return nullptr;
+  for (const DictionaryTexts& texts : dictionary_texts_) {
+    if (texts.number != number) continue;
+    const char* bytes = static_cast<const char*>(key);
+    const std::uint32_t wanted = texts.text_keys ? PackedTextKey(bytes) : PackedDictionaryKey(bytes, 2);
+    if (texts.by_key.empty()) return nullptr;
+    // The last entry not above the key, found without a branch on the
+    // entries: the keys asked for change from product to product.
+    const auto* at = texts.by_key.data();
+    for (std::size_t count = texts.by_key.size(); count > 1;) {
+      const std::size_t half = count / 2;
+      at = at[half].first <= wanted ? at + half : at;
+      count -= half;
+    }
+    return at->first == wanted ? at->second : nullptr;
+  }
+  return nullptr;
 }
 
 std::string FormatTable(const Table& table) {
@@ -668,14 +713,13 @@ std::string Store::CardFilePath(int warehouse, int product, const std::string& p
 }
 
 namespace {
-std::shared_ptr<Store>& ActiveSlot() {
-  static std::shared_ptr<Store> store;
-  return store;
-}
+// Constant-initialised, so that it is there before any constructor runs and
+// asks for no check on each call.
+std::shared_ptr<Store> g_active_store;
 }  // namespace
 
-std::shared_ptr<Store> ActiveStore() {
-  std::shared_ptr<Store>& slot = ActiveSlot();
+const std::shared_ptr<Store>& ActiveStore() {
+  std::shared_ptr<Store>& slot = g_active_store;
   if (!slot) {
     std::string error;
     std::shared_ptr<Store> loaded = Store::Load(kStoreDirectoryName, &error);
@@ -688,7 +732,7 @@ std::shared_ptr<Store> ActiveStore() {
   return slot;
 }
 
-void SetActiveStore(std::shared_ptr<Store> store) { ActiveSlot() = std::move(store); }
+void SetActiveStore(std::shared_ptr<Store> store) { g_active_store = std::move(store); }
 
 bool LoadActiveStore(const std::string& directory, std::string* error) {
   std::shared_ptr<Store> loaded = Store::Load(directory, error);

@@ -14,7 +14,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -117,6 +116,7 @@ class Store {
 
   const Dictionary* dictionary(int number) const;
   // The host text for the key, or null when the dictionary or key is unknown.
+  // The text is the store's own, unchanged while the store lives.
   const std::string* DictionaryText(int number, const void* key) const;
 
   const std::vector<Group>& groups() const { return groups_; }
@@ -153,13 +153,16 @@ class Store {
   std::vector<Dictionary> dictionaries_;
   std::vector<Group> groups_;
   std::vector<std::size_t> unnumbered_;  // products to number when loaded
-  // Each dictionary's texts by key bytes (the first entry of a key), made
-  // once the dictionaries are complete.
+  // Each dictionary's texts (the first entry of a key), sorted by the key
+  // packed into a number (a 16-bit key, or up to 4 bytes of a text key),
+  // made once the dictionaries are complete. A dictionary has a few dozen
+  // entries; the host asks for a text twice a product.
   struct DictionaryTexts {
+    int number = 0;
     bool text_keys = false;
-    std::unordered_map<std::string_view, const std::string*> by_key;
+    std::vector<std::pair<std::uint32_t, const std::string*>> by_key;
   };
-  std::unordered_map<int, DictionaryTexts> dictionary_texts_;
+  std::vector<DictionaryTexts> dictionary_texts_;
 
   struct Lookup {
     int table = 0;
@@ -201,8 +204,9 @@ bool PackRecord(const TableLayout& layout, const Block& block, const std::string
 
 // The active store, loaded from "store" of the working directory on first
 // use. A load failure there is printed once to stderr and leaves an empty
-// store.
-std::shared_ptr<Store> ActiveStore();
+// store. The pointer is the host's own slot: a caller that keeps the store
+// across SetActiveStore keeps a copy.
+const std::shared_ptr<Store>& ActiveStore();
 void SetActiveStore(std::shared_ptr<Store> store);
 
 // Loads `directory` as the active store; false with the message.
