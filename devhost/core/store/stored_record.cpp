@@ -102,18 +102,21 @@ void StoredRecord::CopyTo(unsigned char* out) const {
   const std::uint64_t* bits = words_.get();
   const std::uint64_t* data = bits + BitmapWords();
   const std::size_t full = size_ / kWord;
-  for (std::size_t b = 0; b < BitmapWords(); ++b) {
-    for (std::uint64_t mask = bits[b]; mask != 0; mask &= mask - 1) {
-      const std::size_t index = b * 64 + static_cast<std::size_t>(std::countr_zero(mask));
-      // A word of a fixed size is a single store; only the last can be
-      // partial.
-      if (index < full) {
-        std::memcpy(out + index * kWord, data++, kWord);
-      } else {
-        std::memcpy(out + index * kWord, data++, size_ % kWord);
-      }
+  const std::size_t bitmap = BitmapWords();
+  // Only the last word can be partial: it is left out of the loop, so that
+  // every word there is a single store.
+  std::uint64_t last_mask = bits[bitmap - 1];
+  const bool partial = size_ % kWord != 0;
+  const std::uint64_t partial_bit = partial ? std::uint64_t{1} << (full % 64) : 0;
+  const bool partial_held = (last_mask & partial_bit) != 0;
+  last_mask &= ~partial_bit;
+  for (std::size_t b = 0; b < bitmap; ++b) {
+    unsigned char* at = out + b * 64 * kWord;
+    for (std::uint64_t mask = b + 1 < bitmap ? bits[b] : last_mask; mask != 0; mask &= mask - 1) {
+      std::memcpy(at + static_cast<std::size_t>(std::countr_zero(mask)) * kWord, data++, kWord);
     }
   }
+  if (partial_held) std::memcpy(out + full * kWord, data, size_ % kWord);
 }
 
 std::uint64_t StoredRecord::Word(std::size_t index) const {
