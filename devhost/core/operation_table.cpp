@@ -54,8 +54,10 @@ void Report(std::uint16_t ordinal, const char* name, const char* what) {
 // Runs one operation; on an exception, reports it and gives `failure`.
 template <typename R, typename Body, typename Failure>
 R Guard(std::uint16_t ordinal, const char* name, Body body, Failure failure) noexcept {
+  // Looked up once: this runs on every call the plug-in makes.
+  static const HostOptions& options = Options();
   try {
-    if (Options().throwing_ordinal == ordinal) throw std::runtime_error("a fault forced by the run's options");
+    if (options.throwing_ordinal == ordinal) throw std::runtime_error("a fault forced by the run's options");
     return body();
   } catch (const std::exception& exception) {
     Report(ordinal, name, exception.what());

@@ -58,6 +58,7 @@ class CursorState {
  public:
   std::shared_ptr<store::Store> store;
   int table = 0;
+  const store::Table* records = nullptr;  // the store's table, once started
   TableDescriptor* descriptor = nullptr;
   std::vector<std::size_t> positions;
   std::size_t next = 0;
@@ -229,13 +230,14 @@ DEVHOST_OP i32 torlen_OpenCursor(devhost::Cursor* cursor, devhost::TableDescript
   devhost::store::IndexKey key;
   if (key_buffer && !devhost::store::ReadIndexKey(key_buffer, &key)) return 0;
   state->started = devhost::store::SelectRecords(*state->store, index, key, &state->positions);
+  if (state->started) state->records = std::as_const(*state->store).table(state->table);
   return state->started ? 1 : 0;
 }
 
 DEVHOST_OP i32 torlen_CursorNext(devhost::Cursor* cursor) {
   CursorState* state = devhost::StateOf(cursor);
   if (!state || !state->started || state->closed || state->next >= state->positions.size()) return 0;
-  const devhost::store::Table* table = std::as_const(*state->store).table(state->table);
+  const devhost::store::Table* table = state->records;
   devhost::CopyToBuffer(state->descriptor, table->records[state->positions[state->next++]]);
   // The plug-in works on this record a while: time for the next to arrive.
   if (state->next < state->positions.size()) table->records[state->positions[state->next]].Prefetch();

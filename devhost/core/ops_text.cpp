@@ -35,7 +35,8 @@ char* Trim(char* text, Predicate trimmed) {
   while (length > 0 && trimmed(text[length - 1])) --length;
   std::size_t start = 0;
   while (start < length && trimmed(text[start])) ++start;
-  std::memmove(text, text + start, length - start);
+  // Most texts have no blank in front.
+  if (start > 0) std::memmove(text, text + start, length - start);
   text[length - start] = '\0';
   return text;
 }
