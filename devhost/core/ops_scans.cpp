@@ -73,11 +73,17 @@ std::set<CursorState*>& LiveCursors() {
   return cursors;
 }
 
+// The cursor last found live: a scan asks for it once a record.
+CursorState* g_last_live = nullptr;
+
 CursorState* StateOf(Cursor* cursor) {
   if (!cursor) return nullptr;
   CursorState* state = nullptr;
   std::memcpy(&state, cursor, sizeof state);
-  return LiveCursors().count(state) ? state : nullptr;
+  if (state != nullptr && state == g_last_live) return state;
+  if (LiveCursors().count(state) == 0) return nullptr;
+  g_last_live = state;
+  return state;
 }
 
 // The store's tables the host did not know yet get their descriptors too.
@@ -103,7 +109,7 @@ void CopyToBuffer(TableDescriptor* descriptor, const store::StoredRecord& record
     return;
   }
   record.CopyTo(descriptor->record);
-  std::memset(descriptor->record + record.size(), 0, size - record.size());
+  if (size > record.size()) std::memset(descriptor->record + record.size(), 0, size - record.size());
 }
 
 // The keys of the look-ups by number: the bytes of the values compared.
@@ -255,6 +261,7 @@ DEVHOST_OP i32 torlen_DestroyCursor(devhost::Cursor* cursor) {
   CursorState* state = devhost::StateOf(cursor);
   if (!state) return 0;
   devhost::LiveCursors().erase(state);
+  if (devhost::g_last_live == state) devhost::g_last_live = nullptr;
   delete state;
   CursorState* none = nullptr;
   std::memcpy(cursor, &none, sizeof none);
