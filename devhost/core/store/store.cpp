@@ -349,11 +349,12 @@ bool Store::LoadTable(Table& table, const std::string& file, const BlockSource& 
         StoredRecord record(bytes.data(), bytes.size());
         record.sub_number = sub_number;
         record.line = block.line;
-        bool numbered = std::any_of(block.entries.begin(), block.entries.end(),
-                                    [](const Entry& entry) { return entry.key == "number"; });
         if (layout.number == kProductTable) {
           // A product without a number gets the next free one of its
           // warehouse (Complete).
+          const bool numbered = std::any_of(block.entries.begin(), block.entries.end(), [](const Entry& entry) {
+            return std::string_view(entry.key) == std::string_view("number");
+          });
           if (!numbered) unnumbered_.push_back(table.records.size());
           std::uint16_t number;
           std::memcpy(&number, bytes.data() + offsets::kProductNumber, sizeof number);
