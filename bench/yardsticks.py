@@ -81,14 +81,20 @@ def main():
         for profile, name, mode in PROFILES:
             set_ini(root, profile, refused_port())
             result_file = os.path.join(work, "result.json")
+            # Each time is the best of its own over the runs (a run's load
+            # and its document vary apart); each peak the largest.
             best = None
             for _ in range(args.repeat):
-                seconds = wall([yardstick, root, str(profile), result_file], cwd=root)
+                wall([yardstick, root, str(profile), result_file], cwd=root)
                 with open(result_file) as result:
                     measured = json.load(result)
-                measured["wall"] = seconds
-                if best is None or seconds < best["wall"]:
+                if best is None:
                     best = measured
+                    continue
+                for key in ("load_seconds", "export_seconds"):
+                    best[key] = min(best[key], measured[key])
+                for key in ("store_peak_kb", "plugin_peak_bytes"):
+                    best[key] = max(best[key], measured[key])
             document = os.path.join(root, "data.xml")
             with open(document, "rb") as written:
                 body = written.read()
