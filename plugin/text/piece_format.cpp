@@ -328,6 +328,12 @@ void PutFixed(PieceSink& sink, const Spec& spec, double value) {
 
 template <int Precision>
 void PutFixed(PieceSink& sink, double value) {
+  // Prices and quantities not in use are zero: "0", the point and the zeros.
+  static constexpr char kZero[] = "0.000000";
+  if (value == 0.0 && !std::signbit(value)) {
+    sink.Plain(kZero, Precision == 0 ? 1 : 2 + Precision);
+    return;
+  }
   if (std::isfinite(value)) [[likely]] {
     NumberScratch scratch;
     if (const char* begin = ShortFixedBefore<Precision>(scratch.end(), value)) [[likely]] {

@@ -61,10 +61,11 @@ struct TrackedDocument {
   std::size_t pending = 0;  // bytes of it
 };
 
-std::vector<TrackedDocument>& OpenDocuments() {
-  static std::vector<TrackedDocument> documents;
-  return documents;
-}
+// Constant-initialized (the vector's default constructor is constexpr), so
+// that no piece pays for a guard.
+constinit std::vector<TrackedDocument> open_documents;
+
+std::vector<TrackedDocument>& OpenDocuments() { return open_documents; }
 
 TrackedDocument* Tracked(const host::HostFile* file) {
   for (TrackedDocument& document : OpenDocuments()) {
