@@ -22,9 +22,16 @@ constexpr bool IsForbiddenControl(unsigned char byte) {
 struct Entity {
   unsigned char byte;
   const char* text;
+  std::size_t length;
 };
+consteval Entity MakeEntity(unsigned char byte, const char* text) {
+  std::size_t length = 0;
+  while (text[length] != '\0') ++length;
+  return {byte, text, length};
+}
 constexpr Entity kAttributeEntities[] = {
-    {'"', "&quot;"}, {'<', "&lt;"}, {'&', "&amp;"}, {'\t', "&#9;"}, {'\n', "&#10;"}, {'\r', "&#13;"},
+    MakeEntity('"', "&quot;"), MakeEntity('<', "&lt;"),   MakeEntity('&', "&amp;"),
+    MakeEntity('\t', "&#9;"),  MakeEntity('\n', "&#10;"), MakeEntity('\r', "&#13;"),
 };
 // The other control bytes: dropped; every other byte: itself.
 
@@ -48,27 +55,29 @@ unsigned char AttributeOutputOf(char byte) { return kAttributeTable[static_cast<
 
 }  // namespace
 
-// Each run of bytes that stay as they are is copied whole.
+// Bytes that stay as they are, the common case, are copied as they are
+// read: a symbol or a unit is a few bytes, too short for a search and then a
+// copy to pay.
 char* XmlSafeAttribute(const char* text, std::span<char> buffer) {
   if (buffer.empty()) return buffer.data();
-  std::size_t used = 0;
+  char* out = buffer.data();
+  char* const full = out + buffer.size() - 1;  // where only the NUL fits
   for (const char* p = text;; ++p) {
-    const char* run = p;
-    while (AttributeOutputOf(*p) == kSame) ++p;
-    const auto run_length = static_cast<std::size_t>(p - run);
-    if (!Append(buffer, &used, run, run_length)) {
-      // As many of the run's bytes as fit, each a piece of its own.
-      Append(buffer, &used, run, buffer.size() - 1 - used);
-      break;
+    const unsigned char output = AttributeOutputOf(*p);
+    if (output == kSame) {
+      if (out == full) break;
+      *out++ = *p;
+      continue;
     }
     if (*p == '\0') break;
-    const unsigned char output = AttributeOutputOf(*p);
     if (output >= kEntity) {
-      const char* entity = kAttributeEntities[output - kEntity].text;
-      if (!Append(buffer, &used, entity, std::strlen(entity))) break;
+      const Entity& entity = kAttributeEntities[output - kEntity];
+      if (static_cast<std::size_t>(full - out) < entity.length) break;
+      std::memcpy(out, entity.text, entity.length);
+      out += entity.length;
     }
   }
-  buffer[used] = '\0';
+  *out = '\0';
   return buffer.data();
 }
 
