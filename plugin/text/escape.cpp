@@ -122,7 +122,7 @@ consteval std::array<Cleaning, 256> MakeCleaningTable() {
 }
 constexpr std::array<Cleaning, 256> kCleaning = MakeCleaningTable();
 
-Cleaning CleaningOf(char byte) { return kCleaning[static_cast<unsigned char>(byte)]; }
+bool IsBlanked(unsigned char byte) { return kCleaning[byte] == Cleaning::kBlank; }
 
 // What BlankMarkup makes of each byte: a look-up and a store per byte, and
 // no test of what the byte is.
@@ -135,38 +135,70 @@ consteval std::array<char, 256> MakeBlankedTable() {
 }
 constexpr std::array<char, 256> kBlanked = MakeBlankedTable();
 
+// 1 for a byte the cleaning keeps, 0 for one it drops: the output moves on
+// by it, so that every byte is stored and none is tested.
+consteval std::array<unsigned char, 256> MakeKeptTable() {
+  std::array<unsigned char, 256> table{};
+  for (unsigned byte = 0; byte < 256; ++byte) table[byte] = kCleaning[byte] == Cleaning::kDrop ? 0 : 1;
+  return table;
+}
+constexpr std::array<unsigned char, 256> kKept = MakeKeptTable();
+
 // Keeps or drops each byte, and blanks the markup when asked.
-char* Clean(char* text, bool blank_markup) {
+template <bool kBlankMarkup>
+char* Clean(char* text) {
   char* out = text;
   for (const char* in = text; *in != '\0'; ++in) {
-    switch (CleaningOf(*in)) {
-      case Cleaning::kKeep:
-        *out++ = *in;
-        break;
-      case Cleaning::kBlank:
-        *out++ = blank_markup ? ' ' : *in;
-        break;
-      case Cleaning::kDrop:
-        break;
-    }
+    const auto byte = static_cast<unsigned char>(*in);
+    *out = kBlankMarkup ? kBlanked[byte] : *in;
+    out += kKept[byte];
   }
   *out = '\0';
   return text;
+}
+
+void Blank(char* text) {
+  for (char* p = text; *p != '\0'; ++p) *p = kBlanked[static_cast<unsigned char>(*p)];
 }
 
 }  // namespace
 
 char* BlankMarkup(char* text) {
   host::TrimText(text);
-  for (char* p = text; *p != '\0'; ++p) *p = kBlanked[static_cast<unsigned char>(*p)];
+  Blank(text);
   return text;
 }
 
-char* DropControlBytes(char* text) { return Clean(text, false); }
+char* DropControlBytes(char* text) { return Clean<false>(text); }
 
 char* BlankMarkupDroppingControls(char* text) {
   host::TrimText(text);
-  return Clean(text, true);
+  return Clean<true>(text);
+}
+
+// The copy's trim takes nothing when the trimmed text's ends stay as they
+// are: what the trim left at an end it leaves again. Blanking the inside
+// and dropping the control bytes commute, so one pass does both.
+char* BlankMarkupInto(char* text, std::span<char> copy) {
+  host::TrimText(text);
+  const std::size_t room = copy.size() - 1;
+  const auto first = static_cast<unsigned char>(text[0]);
+  unsigned char last = first;
+  char* out = copy.data();
+  std::size_t in = 0;
+  for (; in < room && text[in] != '\0'; ++in) {
+    last = static_cast<unsigned char>(text[in]);
+    const char blanked = kBlanked[last];
+    text[in] = blanked;
+    *out = blanked;
+    out += kKept[last];
+  }
+  *out = '\0';
+  if (text[in] == '\0' && !IsBlanked(first) && !IsBlanked(last)) return copy.data();
+  // A blanked end, or a text cut at the copy's capacity: the steps in turn.
+  Blank(text + in);
+  host::CopyText(copy.data(), text, static_cast<host::i32>(room));
+  return BlankMarkupDroppingControls(copy.data());
 }
 
 }  // namespace shoplink::text

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 
 namespace shoplink::text {
 
@@ -43,5 +44,14 @@ char* DropControlBytes(char* text);
 // BlankMarkup, then DropControlBytes, with one pass over the text after the
 // trim. Returns `text`.
 char* BlankMarkupDroppingControls(char* text);
+
+// BlankMarkup(text), then the cleaned text copied into `copy` as CopyText
+// copies it (at most copy.size() - 1 bytes) and the copy cleaned with
+// BlankMarkupDroppingControls: the same bytes in `text` and in `copy`. One
+// pass after the trim where the copy's trim has nothing to take (the trimmed
+// text neither starts nor ends with a byte BlankMarkup blanks, and fits
+// whole). `copy` holds at least one byte and is not inside `text`. Returns
+// copy.data().
+char* BlankMarkupInto(char* text, std::span<char> copy);
 
 }  // namespace shoplink::text

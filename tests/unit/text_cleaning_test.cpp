@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "frame/host_api.h"
 #include "text/escape.h"
 
 namespace {
@@ -40,6 +41,44 @@ TEST(BlankMarkupDroppingControls, IsBlankMarkupThenDropControlBytes) {
   }
   std::string buffer = " Kubek <\001duzy>\n";
   EXPECT_STREQ(text::BlankMarkupDroppingControls(buffer.data()), "Kubek  duzy ");
+}
+
+// The one pass gives what the three steps give, in the copy and in the
+// cleaned text: markup and blanks at either end (which the copy's trim
+// takes), control bytes, and copies of every capacity up to one past the
+// text.
+TEST(BlankMarkupInto, IsBlankMarkupCopyTextThenBlankMarkupDroppingControls) {
+  const std::string inputs[] = {
+      "",
+      "plain",
+      "  a<\x01>b  ",
+      "\x01 a \x02",
+      "\n<x>\r\n",
+      "a\tb\x1f\"c\"\x0b'd'\\",
+      "\x01\x02",
+      " \x01 ",
+      "<a",
+      "a>",
+      "\"",
+      "\x01<a>\x01",
+      "a \x01",
+      "\x01 a",
+      "a<\tb",
+      "Kubek & spodek",
+  };
+  for (const std::string& input : inputs) {
+    for (std::size_t size = 1; size <= input.size() + 2; ++size) {
+      std::string in_turn = input;
+      std::string expected(size, 'x');
+      shoplink::host::CopyText(expected.data(), text::BlankMarkup(in_turn.data()), static_cast<int>(size - 1));
+      text::BlankMarkupDroppingControls(expected.data());
+      std::string at_once = input;
+      std::string copy(size, 'x');
+      EXPECT_EQ(text::BlankMarkupInto(at_once.data(), {copy.data(), size}), copy.data());
+      EXPECT_STREQ(copy.c_str(), expected.c_str()) << input << " in " << size;
+      EXPECT_STREQ(at_once.c_str(), in_turn.c_str()) << input;
+    }
+  }
 }
 
 }  // namespace

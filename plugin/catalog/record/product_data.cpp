@@ -101,14 +101,47 @@ void AttributeSafeName(const ProductRecord& record, std::span<char> name_text) {
   AppendEscaped(name_text, text::EscapeAttribute(name));
 }
 
-void FillName(NameRule rule, const ProductRecord& record, ProductData* data) {
+// How the final cleaning treats a profile's texts.
+struct FinalCleaning {
+  bool name_falls_back;      // an empty name becomes the cleaned record name
+  bool name_blanked;         // the name's markup blanked, else only its control bytes dropped
+  bool description_blanked;  // the same for the description
+  // A name or description cleaned from a record text is cleaned finally in
+  // the pass that takes it (text::BlankMarkupInto) where the final cleaning
+  // blanks it. A name that the description copies is taken so only when the
+  // copy is blanked too: the copy is then the cleaned name.
+  bool name_in_one_pass;
+};
+
+FinalCleaning FinalCleaningOf(int profile, const TextRule& rule) {
+  FinalCleaning cleaning{};
+  cleaning.name_falls_back = !kNoNameFallback.Has(profile);
+  cleaning.name_blanked = !kNameKeepsEntities.Has(profile);
+  cleaning.description_blanked = !kDescriptionUncleaned.Has(profile);
+  cleaning.name_in_one_pass =
+      cleaning.name_blanked && (rule.description != DescriptionRule::kSameAsName || cleaning.description_blanked);
+  return cleaning;
+}
+
+// The cleaned record text `source` as name_text. True when name_text is
+// final already: taken in one pass, and not empty before its final cleaning
+// (an empty one is left to the fallback to the name).
+bool CleanName(char* source, const FinalCleaning& cleaning, ProductData* data) {
+  if (!cleaning.name_in_one_pass) {
+    CopyInto(data->name_text, text::BlankMarkup(source));
+    return false;
+  }
+  text::BlankMarkupInto(source, data->name_text);
+  return source[0] != '\0';
+}
+
+// Fills name_text by `rule`; true when it is final already (CleanName).
+bool FillName(NameRule rule, const ProductRecord& record, const FinalCleaning& cleaning, ProductData* data) {
   switch (rule) {
     case NameRule::kCleanName:
-      CopyInto(data->name_text, text::BlankMarkup(record.name()));
-      break;
+      return CleanName(record.name(), cleaning, data);
     case NameRule::kCleanDescription:
-      CopyInto(data->name_text, text::BlankMarkup(record.description()));
-      break;
+      return CleanName(record.description(), cleaning, data);
     case NameRule::kAttributeSafe:
       AttributeSafeName(record, data->name_text);
       break;
@@ -118,6 +151,7 @@ void FillName(NameRule rule, const ProductRecord& record, ProductData* data) {
     case NameRule::kEmpty:
       break;
   }
+  return false;
 }
 
 // The record description as the fallback of a description file: cleaned
@@ -127,8 +161,21 @@ void FallBackToDescription(const ProductRecord& record, std::span<char> descript
   CopyInto(description, text::BlankMarkup(record.description()));
 }
 
-void FillDescription(DescriptionRule rule, const ProductRecord& record, std::int16_t warehouse,
-                     text::DescribedProductSet* described, const config::ShopSettings& settings, ProductData* data) {
+// The cleaned record text `source` as the description; true when it is final
+// already (see FinalCleaning).
+bool CleanDescription(char* source, const FinalCleaning& cleaning, std::span<char> description) {
+  if (!cleaning.description_blanked) {
+    CopyInto(description, text::BlankMarkup(source));
+    return false;
+  }
+  text::BlankMarkupInto(source, description);
+  return true;
+}
+
+// Fills the description by `rule`; true when it is final already.
+bool FillDescription(DescriptionRule rule, const ProductRecord& record, std::int16_t warehouse,
+                     text::DescribedProductSet* described, const config::ShopSettings& settings,
+                     const FinalCleaning& cleaning, bool name_final, ProductData* data) {
   const std::span<char> description(data->description_text, kDescriptionTextSize);
   // The description file's path, made only for the rules that read one.
   char path[2 * config::kLocalPathSize];
@@ -139,11 +186,11 @@ void FillDescription(DescriptionRule rule, const ProductRecord& record, std::int
   switch (rule) {
     case DescriptionRule::kCleanDescription:
       // Cleaned here and again finally, so markup at either end is trimmed.
-      CopyInto(description, text::BlankMarkup(record.description()));
-      break;
+      return CleanDescription(record.description(), cleaning, description);
     case DescriptionRule::kSameAsName:
+      // A final name is the final cleaning of the name it was taken from.
       CopyInto(description, data->name_text);
-      break;
+      return name_final && cleaning.description_blanked;
     case DescriptionRule::kDescriptionField: {
       alignas(8) unsigned char bytes[kExtraFieldRecordSize] = {};
       ExtraFieldRecord field(bytes);
@@ -152,7 +199,7 @@ void FillDescription(DescriptionRule rule, const ProductRecord& record, std::int
           (field.TerminateTexts(), field.data_type() == text::kFieldText)) {
         CopyInto(description, field.value_text());
       } else {
-        CopyInto(description, text::BlankMarkup(record.name()));
+        return CleanDescription(record.name(), cleaning, description);
       }
       break;
     }
@@ -185,6 +232,7 @@ void FillDescription(DescriptionRule rule, const ProductRecord& record, std::int
       if (description[0] == '\0') FallBackToDescription(record, description);
       break;
   }
+  return false;
 }
 
 }  // namespace
@@ -236,15 +284,19 @@ void CollectProductData(const ProductRecord& record, std::int16_t warehouse, tex
   data->name_text[0] = '\0';
   description[0] = '\0';
   const TextRule& rule = kTextRuleOf.For(profile);
-  FillName(rule.name, record, data);
-  FillDescription(rule.description, record, warehouse, described, settings, data);
+  const FinalCleaning cleaning = FinalCleaningOf(profile, rule);
+  const bool name_final = FillName(rule.name, record, cleaning, data);
+  const bool description_final =
+      FillDescription(rule.description, record, warehouse, described, settings, cleaning, name_final, data);
 
-  // 6. Final cleaning.
-  if (!kNoNameFallback.Has(profile) && data->name_text[0] == '\0') {
-    CopyInto(data->name_text, text::BlankMarkup(record.name()));
+  // 6. Final cleaning, of the texts not taken final already.
+  if (!name_final) {
+    if (cleaning.name_falls_back && data->name_text[0] == '\0') {
+      CopyInto(data->name_text, text::BlankMarkup(record.name()));
+    }
+    CleanFinally(data->name_text, cleaning.name_blanked);
   }
-  CleanFinally(data->description_text, !kDescriptionUncleaned.Has(profile));
-  CleanFinally(data->name_text, !kNameKeepsEntities.Has(profile));
+  if (!description_final) CleanFinally(data->description_text, cleaning.description_blanked);
 }
 
 }  // namespace shoplink::catalog
