@@ -97,10 +97,9 @@ char* SharedEscapeBuffer() { return escape_buffer; }
 
 const char* EscapeAttribute(const char* text) { return Escape(kAttributeTable, text); }
 
-const char* EscapeText(const char* text) {
-  std::memset(escape_buffer, 0, sizeof escape_buffer);
-  return Escape(kTextTable, text);
-}
+// Only the result up to its NUL is read: the rest of the buffer is not
+// cleared.
+const char* EscapeText(const char* text) { return Escape(kTextTable, text); }
 
 namespace {
 

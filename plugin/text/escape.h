@@ -27,9 +27,9 @@ char* SharedEscapeBuffer();
 // line ends, other bytes from 0x80 up).
 const char* EscapeAttribute(const char* text);
 
-// Lenient escaping: clears the whole shared buffer, then replaces " < > & '
-// by entities, turns tab, carriage return and line feed into one space each
-// and copies every other byte unchanged.
+// Lenient escaping: replaces " < > & ' by entities, turns tab, carriage
+// return and line feed into one space each and copies every other byte
+// unchanged.
 const char* EscapeText(const char* text);
 
 // Cleans `text` in place: trims it with the host's TrimText, then replaces
