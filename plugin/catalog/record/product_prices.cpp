@@ -1,4 +1,7 @@
 // SelectPrices: which record prices become the twelve prices of a product.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "catalog/record/product_data.h"
@@ -34,6 +37,47 @@ struct PriceSet {
   PriceSource purchase[2];
 };
 
+constexpr std::size_t kOutputs = 12;  // the prices of a PriceSet, in its order
+
+// A PriceSet as it is read: for each output the byte offset of its record
+// price (0 for a price of 0) and its factor, worked out while compiling so
+// that a product's prices are twelve loads and one division loop.
+struct PricePlan {
+  std::uint16_t offsets[kOutputs] = {};
+  double factors[kOutputs] = {};
+};
+
+consteval std::uint16_t OffsetOf(const PriceSource& source) {
+  using L = ProductTableLayout;
+  switch (source.kind) {
+    case PriceSource::kNet:
+      return static_cast<std::uint16_t>(offsetof(L, net_price) + 8 * (source.level - 1));
+    case PriceSource::kGross:
+      return static_cast<std::uint16_t>(offsetof(L, gross_price) + 8 * (source.level - 1));
+    case PriceSource::kPurchaseNet:
+      return offsetof(L, purchase_net);
+    case PriceSource::kPurchaseGross:
+      return offsetof(L, purchase_gross);
+    case PriceSource::kZero:
+      break;
+  }
+  return 0;
+}
+
+consteval PricePlan PlanOf(const PriceSet& set) {
+  PricePlan plan;
+  const PriceSource* sources[kOutputs] = {};
+  std::size_t n = 0;
+  for (const PriceSource& source : set.prices) sources[n++] = &source;
+  for (const PriceSource& source : set.gross) sources[n++] = &source;
+  for (const PriceSource& source : set.purchase) sources[n++] = &source;
+  for (std::size_t i = 0; i < kOutputs; ++i) {
+    plan.offsets[i] = OffsetOf(*sources[i]);
+    plan.factors[i] = sources[i]->factor;
+  }
+  return plan;
+}
+
 // Two rows depend on more than the profile: the first set, or the second
 // when the condition holds.
 enum class PriceCondition : unsigned char {
@@ -43,9 +87,12 @@ enum class PriceCondition : unsigned char {
 };
 
 struct PriceRule {
-  PriceSet normal;
-  PriceCondition condition = PriceCondition::kAlways;
-  PriceSet otherwise{};
+  consteval PriceRule(const PriceSet& normal_set, PriceCondition when = PriceCondition::kAlways,
+                      const PriceSet& otherwise_set = {})
+      : normal(PlanOf(normal_set)), condition(when), otherwise(PlanOf(otherwise_set)) {}
+  PricePlan normal;
+  PriceCondition condition;
+  PricePlan otherwise;
 };
 
 constexpr PriceRule kDefaultPrices{{{N(1), N(2), N(3), N(4), N(5)}, {G(1), G(2), G(3), G(4), G(5)}, {PN, PG}}};
@@ -84,27 +131,6 @@ constexpr ProfileRow<PriceRule> kPriceRows[] = {
 // clang-format on
 constexpr RowIndex kPriceRuleOf(kPriceRows, kDefaultPrices);
 
-double Value(const ProductRecord& record, const PriceSource& source) {
-  switch (source.kind) {
-    case PriceSource::kNet:
-      return source.factor * (record.net_price(source.level) / 10000);
-    case PriceSource::kGross:
-      return source.factor * (record.gross_price(source.level) / 10000);
-    case PriceSource::kPurchaseNet:
-      return source.factor * (record.purchase_net() / 10000);
-    case PriceSource::kPurchaseGross:
-      return source.factor * (record.purchase_gross() / 10000);
-    case PriceSource::kZero:
-      break;
-  }
-  return 0;
-}
-
-template <std::size_t N>
-void Fill(const ProductRecord& record, const PriceSource (&sources)[N], double (&outputs)[N]) {
-  for (std::size_t i = 0; i < N; ++i) outputs[i] = Value(record, sources[i]);
-}
-
 }  // namespace
 
 void SelectPrices(const ProductRecord& record, std::int16_t warehouse, ProductData* data) {
@@ -120,10 +146,18 @@ void SelectPrices(const ProductRecord& record, std::int16_t warehouse, ProductDa
       otherwise = warehouse == 5;
       break;
   }
-  const PriceSet& set = otherwise ? rule.otherwise : rule.normal;
-  Fill(record, set.prices, data->prices);
-  Fill(record, set.gross, data->gross_prices);
-  Fill(record, set.purchase, data->purchase_prices);
+  const PricePlan& plan = otherwise ? rule.otherwise : rule.normal;
+  // A record price is in ten-thousandths: factor * (price / 10000) for
+  // each, a price of 0 read as 0.0 (which gives 0.0 again).
+  double values[kOutputs];
+  for (std::size_t i = 0; i < kOutputs; ++i) {
+    values[i] = plan.offsets[i] == 0 ? 0.0 : ReadAt<double>(record.bytes(), plan.offsets[i]);
+  }
+  for (std::size_t i = 0; i < kOutputs; ++i) values[i] = plan.factors[i] * (values[i] / 10000);
+  static_assert(sizeof data->prices + sizeof data->gross_prices + sizeof data->purchase_prices == sizeof values);
+  std::memcpy(data->prices, values, sizeof data->prices);
+  std::memcpy(data->gross_prices, values + 5, sizeof data->gross_prices);
+  std::memcpy(data->purchase_prices, values + 10, sizeof data->purchase_prices);
 }
 
 }  // namespace shoplink::catalog
