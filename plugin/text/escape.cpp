@@ -160,6 +160,35 @@ void Blank(char* text) {
   for (char* p = text; *p != '\0'; ++p) *p = kBlanked[static_cast<unsigned char>(*p)];
 }
 
+// A text read a machine word at a time: a word without a byte to change is
+// copied whole. The tests are exact: a word passes only when none of its
+// bytes is one of them.
+using Word = std::size_t;
+constexpr Word kLowBits = ~Word{0} / 255;  // 0x01 in every byte
+constexpr Word kHighBits = kLowBits * 0x80;
+
+// Non-zero when a byte of `word` is below `limit` (at most 0x80).
+constexpr Word HasByteBelow(Word word, unsigned limit) { return (word - kLowBits * limit) & ~word & kHighBits; }
+
+// Non-zero when a byte of `word` is `byte`.
+constexpr Word HasByte(Word word, unsigned char byte) { return HasByteBelow(word ^ (kLowBits * byte), 1); }
+
+// Non-zero when the cleaning may change a byte of `word`: markup, or a byte
+// below 0x20 (the control bytes, tab and line ends).
+constexpr Word MayClean(Word word) {
+  return HasByteBelow(word, 0x20) | HasByte(word, '<') | HasByte(word, '&') | HasByte(word, '>') | HasByte(word, '"') |
+         HasByte(word, '\'') | HasByte(word, '\\');
+}
+
+// Every byte the cleaning blanks or drops stops a word that holds it.
+consteval bool MayCleanCoversTheTable() {
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    if (kCleaning[byte] != Cleaning::kKeep && MayClean(kLowBits * byte) == 0) return false;
+  }
+  return true;
+}
+static_assert(MayCleanCoversTheTable());
+
 }  // namespace
 
 char* BlankMarkup(char* text) {
@@ -180,20 +209,32 @@ char* BlankMarkupDroppingControls(char* text) {
 // and dropping the control bytes commute, so one pass does both.
 char* BlankMarkupInto(char* text, std::span<char> copy) {
   host::TrimText(text);
+  const std::size_t length = std::strlen(text);
   const std::size_t room = copy.size() - 1;
+  const std::size_t taken = length < room ? length : room;
   const auto first = static_cast<unsigned char>(text[0]);
-  unsigned char last = first;
+  const auto last = static_cast<unsigned char>(taken > 0 ? text[taken - 1] : '\0');
   char* out = copy.data();
+  const auto clean_byte = [&](std::size_t at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    text[at] = kBlanked[byte];
+    *out = kBlanked[byte];
+    out += kKept[byte];
+  };
   std::size_t in = 0;
-  for (; in < room && text[in] != '\0'; ++in) {
-    last = static_cast<unsigned char>(text[in]);
-    const char blanked = kBlanked[last];
-    text[in] = blanked;
-    *out = blanked;
-    out += kKept[last];
+  for (; in + sizeof(Word) <= taken; in += sizeof(Word)) {
+    Word word;
+    std::memcpy(&word, text + in, sizeof word);
+    if (MayClean(word) == 0) {
+      std::memcpy(out, &word, sizeof word);
+      out += sizeof word;
+    } else {
+      for (std::size_t at = in; at < in + sizeof(Word); ++at) clean_byte(at);
+    }
   }
+  for (; in < taken; ++in) clean_byte(in);
   *out = '\0';
-  if (text[in] == '\0' && !IsBlanked(first) && !IsBlanked(last)) return copy.data();
+  if (length <= room && !IsBlanked(first) && !IsBlanked(last)) return copy.data();
   // A blanked end, or a text cut at the copy's capacity: the steps in turn.
   Blank(text + in);
   host::CopyText(copy.data(), text, static_cast<host::i32>(room));

@@ -65,6 +65,15 @@ TEST(BlankMarkupInto, IsBlankMarkupCopyTextThenBlankMarkupDroppingControls) {
       "\x01 a",
       "a<\tb",
       "Kubek & spodek",
+      // Longer than a machine word: words with nothing to change, and with
+      // markup, a control byte or a tab in a word past the first.
+      "Kubek ceramiczny duzy 250 ml",
+      "Kubek ceramiczny <duzy>",
+      "abcdefgh\x01ijklmnop",
+      "abcdefghijklmno\"p",
+      "\tabcdefghijklmnopqrstuvw\n",
+      "abcdefg'hijklmn\\opqrstuv&w",
+      "\x8f\x86\x95\x8d\x90\x91\x9c\x92 \xa5\xa4\xa3\xa2 1234567",
   };
   for (const std::string& input : inputs) {
     for (std::size_t size = 1; size <= input.size() + 2; ++size) {
