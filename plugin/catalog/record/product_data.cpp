@@ -209,7 +209,8 @@ bool FillDescription(DescriptionRule rule, const ProductRecord& record, std::int
       if (!ReadFirstLine(file_of(record.symbol()), description)) CopyInto(description, record.description());
       break;
     case DescriptionRule::kWholeFileOnce: {
-      std::memset(data->description_text, 0, kDescriptionTextSize);
+      // Every reader takes the description up to its NUL, which each path
+      // below writes: the buffer is not cleared whole.
       if (!text::AddDescribedProduct(described, record.symbol())) {
         CopyInto(description, messages::kSkipped.c_str());
         break;
