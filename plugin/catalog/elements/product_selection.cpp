@@ -25,9 +25,10 @@ bool Group40(const Candidate& c) { return c.record.group() == 40; }
 bool NoCategory(const Candidate& c) { return c.record.category() == 0; }
 bool Category66(const Candidate& c) { return c.record.category() == 66; }
 bool EmptySymbol(const Candidate& c) { return c.record.symbol()[0] == '\0'; }
+// Only the name's first two bytes decide (both inside its field): read where
+// they stand, without a copy of the name.
 bool NameStartsZz(const Candidate& c) {
-  char name[sizeof(ProductTableLayout::name)] = {};
-  host::CopyText(name, c.record.name(), 120);
+  const char* name = c.record.name();
   return name[0] == 'z' && name[1] == 'z';
 }
 
