@@ -73,8 +73,7 @@ char* XmlSafeAttribute(const char* text, std::span<char> buffer) {
     if (output >= kEntity) {
       const Entity& entity = kAttributeEntities[output - kEntity];
       if (static_cast<std::size_t>(full - out) < entity.length) break;
-      std::memcpy(out, entity.text, entity.length);
-      out += entity.length;
+      for (std::size_t i = 0; i < entity.length; ++i) *out++ = entity.text[i];
     }
   }
   *out = '\0';
