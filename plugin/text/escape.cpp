@@ -156,6 +156,12 @@ char* Clean(char* text) {
   return text;
 }
 
+// The host's trim, which an empty text (a field left blank, as the index
+// and the short name often are) is not given: it has nothing to take.
+void Trim(char* text) {
+  if (text[0] != '\0') host::TrimText(text);
+}
+
 void Blank(char* text) {
   for (char* p = text; *p != '\0'; ++p) *p = kBlanked[static_cast<unsigned char>(*p)];
 }
@@ -192,7 +198,7 @@ static_assert(MayCleanCoversTheTable());
 }  // namespace
 
 char* BlankMarkup(char* text) {
-  host::TrimText(text);
+  Trim(text);
   Blank(text);
   return text;
 }
@@ -200,7 +206,7 @@ char* BlankMarkup(char* text) {
 char* DropControlBytes(char* text) { return Clean<false>(text); }
 
 char* BlankMarkupDroppingControls(char* text) {
-  host::TrimText(text);
+  Trim(text);
   return Clean<true>(text);
 }
 
@@ -208,7 +214,7 @@ char* BlankMarkupDroppingControls(char* text) {
 // are: what the trim left at an end it leaves again. Blanking the inside
 // and dropping the control bytes commute, so one pass does both.
 char* BlankMarkupInto(char* text, std::span<char> copy) {
-  host::TrimText(text);
+  Trim(text);
   const std::size_t length = std::strlen(text);
   const std::size_t room = copy.size() - 1;
   const std::size_t taken = length < room ? length : room;
