@@ -188,7 +188,8 @@ bool FillDescription(DescriptionRule rule, const ProductRecord& record, std::int
       // Cleaned here and again finally, so markup at either end is trimmed.
       return CleanDescription(record.description(), cleaning, description);
     case DescriptionRule::kSameAsName:
-      // A final name is the final cleaning of the name it was taken from.
+      // A final name is what the final cleaning makes of the name it was
+      // taken from, and so what it would make of this copy.
       CopyInto(description, data->name_text);
       return name_final && cleaning.description_blanked;
     case DescriptionRule::kDescriptionField: {
