@@ -71,19 +71,29 @@ constexpr std::uint64_t Power(int exponent) { return exponent == 0 ? 1 : 10 * Po
 // it ends just before `end` and returns where it begins; null when the value
 // is not such a number.
 template <int Precision>
-char* ShortFixedBefore(char* end, double value) {
+[[gnu::always_inline]] inline char* ShortFixedBefore(char* end, double value) {
   constexpr std::uint64_t kUnit = Power(Precision);
   const double scaled = std::fabs(value) * static_cast<double>(kUnit);
   if (!(scaled < 1099511627776.0)) return nullptr;  // 2^40: the product is off by at most 2^-13
   // Below 2^40 the conversion truncates exactly, and the fraction left is
   // exact too.
-  const auto whole_units = static_cast<std::uint64_t>(scaled);
+  const auto whole_units = static_cast<std::int64_t>(scaled);
   const double fraction = scaled - static_cast<double>(whole_units);
   if (std::fabs(fraction - 0.5) < 1.0 / 4096) return nullptr;
-  const std::uint64_t units = whole_units + (fraction > 0.5 ? 1 : 0);
+  const auto units = static_cast<std::uint64_t>(whole_units) + (fraction > 0.5 ? 1 : 0);
   char* at = end;
   if constexpr (Precision > 0) {
-    at = DigitsBefore(at, units % kUnit, Precision);
+    // The fraction's digits, as many as the precision, two at a time.
+    std::uint64_t digits = units % kUnit;
+    for (int left = Precision; left > 0; left -= 2) {
+      if (left == 1) {
+        *--at = static_cast<char>('0' + digits);
+        break;
+      }
+      at -= 2;
+      std::memcpy(at, kDigitPairs + 2 * (digits % 100), 2);
+      digits /= 100;
+    }
     *--at = '.';
   }
   at = DigitsBefore(at, units / kUnit, 1);
