@@ -269,13 +269,6 @@ void PieceSink::Repeat(char c, std::size_t count) {
   }
 }
 
-ConversionSpan PieceSink::Finish() {
-  out_[written_] = '\0';
-  const std::size_t end = nul_ != kNone ? nul_ : written_;
-  if (first_ == kNone) return {end, end, end};
-  return {first_, last_end_, end};
-}
-
 namespace format_detail {
 
 void ThisFormatCannotBeRead() {}

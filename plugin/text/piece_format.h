@@ -98,7 +98,12 @@ class PieceSink {
   void Repeat(char c, std::size_t count);
 
   // Terminates the piece and says where it needs the conversion.
-  ConversionSpan Finish();
+  ConversionSpan Finish() {
+    out_[written_] = '\0';
+    const std::size_t end = nul_ != kNone ? nul_ : written_;
+    if (first_ == kNone) return {end, end, end};
+    return {first_, last_end_, end};
+  }
   // The bytes written so far.
   std::size_t size() const { return written_; }
 

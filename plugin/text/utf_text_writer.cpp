@@ -206,13 +206,12 @@ namespace writer_detail {
 
 PieceTarget BeginPiece(host::HostFile* file) {
   if (TrackedDocument* document = file != nullptr ? Tracked(file) : nullptr; document != nullptr) {
-    return {file, DocumentPieceTarget(document), document};
+    return {file, DocumentPieceTarget(document), document, &document->pending};
   }
-  return {file, static_cast<char*>(host::MemAlloc(1, kPieceBufferSize)), nullptr};
+  return {file, static_cast<char*>(host::MemAlloc(1, kPieceBufferSize)), nullptr, nullptr};
 }
 
-void EndPiece(const PieceTarget& target, PieceSink& sink) {
-  const ConversionSpan span = sink.Finish();
+void EndConvertedPiece(const PieceTarget& target, const ConversionSpan& span) {
   if (target.document != nullptr) {
     auto* document = static_cast<TrackedDocument*>(target.document);
     document->pending += ConvertInPlace(document, target.text, span);

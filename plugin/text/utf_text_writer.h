@@ -157,13 +157,25 @@ namespace writer_detail {
 struct PieceTarget {
   host::HostFile* file;
   char* text;
-  void* document;  // the open document's state; null for a lone piece
+  void* document;        // the open document's state; null for a lone piece
+  std::size_t* pending;  // the document's gathered bytes, which the piece ends
 };
 
 PieceTarget BeginPiece(host::HostFile* file);
 // Converts the formatted piece and hands it on (or frees a lone piece's
 // block).
-void EndPiece(const PieceTarget& target, PieceSink& sink);
+void EndConvertedPiece(const PieceTarget& target, const ConversionSpan& span);
+
+// A document's piece of bytes that are the same in UTF-8 is already where it
+// belongs.
+inline void EndPiece(const PieceTarget& target, PieceSink& sink) {
+  const ConversionSpan span = sink.Finish();
+  if (target.document != nullptr && span.first == span.end) {
+    *target.pending += span.end;
+    return;
+  }
+  EndConvertedPiece(target, span);
+}
 
 }  // namespace writer_detail
 
