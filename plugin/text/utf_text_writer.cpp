@@ -134,7 +134,7 @@ std::size_t ConvertInPlace(TrackedDocument* document, char* text, const Conversi
 // Where a document's next piece is formatted: the end of its output block
 // (written out first when the longest piece might not fit); null when one of
 // its blocks cannot be had.
-char* DocumentPieceTarget(TrackedDocument* document) {
+[[gnu::noinline]] char* DocumentPieceTarget(TrackedDocument* document) {
   if (document->piece == nullptr) {
     document->piece = static_cast<char*>(host::MemAlloc(1, kPieceBufferSize));
     if (document->piece == nullptr) {
@@ -206,6 +206,11 @@ namespace writer_detail {
 
 PieceTarget BeginPiece(host::HostFile* file) {
   if (TrackedDocument* document = file != nullptr ? Tracked(file) : nullptr; document != nullptr) {
+    // Most pieces: both blocks are there and the piece fits.
+    if (document->piece != nullptr && document->output != nullptr && kOutputBlockSize - document->pending >= kPieceRoom)
+        [[likely]] {
+      return {file, document->output + document->pending, document, &document->pending};
+    }
     return {file, DocumentPieceTarget(document), document, &document->pending};
   }
   return {file, static_cast<char*>(host::MemAlloc(1, kPieceBufferSize)), nullptr, nullptr};
