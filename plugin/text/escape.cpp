@@ -195,6 +195,24 @@ consteval bool MayCleanCoversTheTable() {
 }
 static_assert(MayCleanCoversTheTable());
 
+// What the attribute makes of a byte BlankMarkup has left: the blanking
+// leaves it only the tab to write as an entity and the control bytes to
+// drop. One look-up per byte, on the byte as it was.
+enum class AttributeOutput : unsigned char { kByte, kDrop, kTab };
+
+consteval std::array<AttributeOutput, 256> MakeBlankedAttributeTable() {
+  std::array<AttributeOutput, 256> table{};
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    if (kCleaning[byte] == Cleaning::kDrop) table[byte] = AttributeOutput::kDrop;
+  }
+  table['\t'] = AttributeOutput::kTab;
+  return table;
+}
+constexpr std::array<AttributeOutput, 256> kBlankedAttribute = MakeBlankedAttributeTable();
+
+constexpr char kTabEntity[] = "&#9;";
+constexpr std::size_t kTabEntityLength = sizeof kTabEntity - 1;
+
 }  // namespace
 
 char* BlankMarkup(char* text) {
@@ -245,6 +263,66 @@ char* BlankMarkupInto(char* text, std::span<char> copy) {
   Blank(text + in);
   host::CopyText(copy.data(), text, static_cast<host::i32>(room));
   return BlankMarkupDroppingControls(copy.data());
+}
+
+// A word the cleaning leaves as it is holds no byte the attribute changes
+// either: those are markup or below 0x20. Once a piece does not fit nothing
+// more is written, and the rest of the text is still blanked.
+std::string_view BlankMarkupAttribute(char* text, std::span<char> buffer) {
+  Trim(text);
+  if (buffer.empty()) {
+    Blank(text);
+    return {buffer.data(), 0};
+  }
+  const std::size_t length = std::strlen(text);
+  char* const start = buffer.data();
+  char* out = start;
+  char* const full = start + buffer.size() - 1;  // where only the NUL fits
+  // False when the byte's piece does not fit.
+  const auto clean_byte = [&](std::size_t at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    const char blanked = kBlanked[byte];
+    text[at] = blanked;
+    switch (kBlankedAttribute[byte]) {
+      case AttributeOutput::kByte:
+        if (out == full) return false;
+        *out++ = blanked;
+        return true;
+      case AttributeOutput::kTab:
+        if (static_cast<std::size_t>(full - out) < kTabEntityLength) return false;
+        std::memcpy(out, kTabEntity, kTabEntityLength);
+        out += kTabEntityLength;
+        return true;
+      case AttributeOutput::kDrop:
+        return true;
+    }
+    return true;
+  };
+  std::size_t in = 0;
+  for (; in + sizeof(Word) <= length; in += sizeof(Word)) {
+    Word word;
+    std::memcpy(&word, text + in, sizeof word);
+    if (MayClean(word) == 0 && static_cast<std::size_t>(full - out) >= sizeof word) {
+      std::memcpy(out, &word, sizeof word);
+      out += sizeof word;
+      continue;
+    }
+    for (std::size_t at = in; at < in + sizeof(Word); ++at) {
+      if (!clean_byte(at)) {
+        Blank(text + at);
+        *out = '\0';
+        return {start, static_cast<std::size_t>(out - start)};
+      }
+    }
+  }
+  for (; in < length; ++in) {
+    if (!clean_byte(in)) {
+      Blank(text + in);
+      break;
+    }
+  }
+  *out = '\0';
+  return {start, static_cast<std::size_t>(out - start)};
 }
 
 }  // namespace shoplink::text

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string_view>
 
 namespace shoplink::text {
 
@@ -53,5 +54,11 @@ char* BlankMarkupDroppingControls(char* text);
 // whole). `copy` holds at least one byte and is not inside `text`. Returns
 // copy.data().
 char* BlankMarkupInto(char* text, std::span<char> copy);
+
+// BlankMarkup(text), then the cleaned text made safe for an attribute into
+// `buffer` as XmlSafeAttribute (xml_safe.h) makes it, with one pass after
+// the trim: the same bytes in `text` and in `buffer`, cut at the buffer's
+// capacity alike. Returns what XmlSafeAttribute returns.
+std::string_view BlankMarkupAttribute(char* text, std::span<char> buffer);
 
 }  // namespace shoplink::text

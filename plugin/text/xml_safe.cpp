@@ -58,8 +58,8 @@ unsigned char AttributeOutputOf(char byte) { return kAttributeTable[static_cast<
 // Bytes that stay as they are, the common case, are copied as they are
 // read: a symbol or a unit is a few bytes, too short for a search and then a
 // copy to pay.
-char* XmlSafeAttribute(const char* text, std::span<char> buffer) {
-  if (buffer.empty()) return buffer.data();
+std::string_view XmlSafeAttribute(const char* text, std::span<char> buffer) {
+  if (buffer.empty()) return {buffer.data(), 0};
   char* out = buffer.data();
   char* const full = out + buffer.size() - 1;  // where only the NUL fits
   for (const char* p = text;; ++p) {
@@ -77,7 +77,7 @@ char* XmlSafeAttribute(const char* text, std::span<char> buffer) {
     }
   }
   *out = '\0';
-  return buffer.data();
+  return {buffer.data(), static_cast<std::size_t>(out - buffer.data())};
 }
 
 char* XmlSafeCData(const char* text, std::span<char> buffer) {

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string_view>
 
 namespace shoplink::text {
 
@@ -24,8 +25,9 @@ constexpr std::size_t XmlSafeBufferSize(std::size_t length) { return 6 * length 
 // into spaces); the other control bytes below 0x20, which XML cannot carry,
 // are dropped; every other byte (> and ' included) is copied. A result that
 // would not fit stops before the first piece that does not fit whole.
-// Always terminated (an empty buffer takes nothing). Returns buffer.data().
-char* XmlSafeAttribute(const char* text, std::span<char> buffer);
+// Always terminated (an empty buffer takes nothing). Returns what it wrote,
+// the NUL left out, so that a writer takes the length as it is.
+std::string_view XmlSafeAttribute(const char* text, std::span<char> buffer);
 
 // A host text for the inside of a CDATA section, written into `buffer`: each
 // "]]>" is split across two sections ("]]]]><![CDATA[>") so that the data

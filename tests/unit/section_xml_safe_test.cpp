@@ -27,7 +27,10 @@ TEST(XmlSafe, AttributeReplacesOnlyWhatItMust) {
   };
   for (const auto& [input, expected] : cases) {
     char buffer[XmlSafeBufferSize(32)];
-    EXPECT_EQ(XmlSafeAttribute(input.c_str(), buffer), expected) << input;
+    const std::string_view safe = XmlSafeAttribute(input.c_str(), buffer);
+    EXPECT_EQ(safe, expected) << input;  // the length it reports
+    EXPECT_EQ(safe.data(), buffer);
+    EXPECT_EQ(buffer[safe.size()], '\0') << input;
   }
 }
 
@@ -50,16 +53,16 @@ TEST(XmlSafe, CDataSplitsTheEndMark) {
 // always terminated.
 TEST(XmlSafe, Capacity) {
   char buffer[32];
-  EXPECT_STREQ(XmlSafeAttribute("abc", std::span(buffer, 4)), "abc");
-  EXPECT_STREQ(XmlSafeAttribute("abcd", std::span(buffer, 4)), "abc");
-  EXPECT_STREQ(XmlSafeAttribute("a\"", std::span(buffer, 8)), "a&quot;");
-  EXPECT_STREQ(XmlSafeAttribute("a\"b", std::span(buffer, 8)), "a&quot;");
-  EXPECT_STREQ(XmlSafeAttribute("a\"", std::span(buffer, 7)), "a");
-  EXPECT_STREQ(XmlSafeAttribute("a\"bcd", std::span(buffer, 9)), "a&quot;b");  // a run cut where it stops
-  EXPECT_STREQ(XmlSafeAttribute("ab\001cd", std::span(buffer, 4)), "abc");     // a dropped byte takes no room
+  EXPECT_EQ(XmlSafeAttribute("abc", std::span(buffer, 4)), "abc");
+  EXPECT_EQ(XmlSafeAttribute("abcd", std::span(buffer, 4)), "abc");
+  EXPECT_EQ(XmlSafeAttribute("a\"", std::span(buffer, 8)), "a&quot;");
+  EXPECT_EQ(XmlSafeAttribute("a\"b", std::span(buffer, 8)), "a&quot;");
+  EXPECT_EQ(XmlSafeAttribute("a\"", std::span(buffer, 7)), "a");
+  EXPECT_EQ(XmlSafeAttribute("a\"bcd", std::span(buffer, 9)), "a&quot;b");  // a run cut where it stops
+  EXPECT_EQ(XmlSafeAttribute("ab\001cd", std::span(buffer, 4)), "abc");     // a dropped byte takes no room
   EXPECT_STREQ(XmlSafeCData("a]]>", std::span(buffer, 17)), "a]]]]><![CDATA[>");
   EXPECT_STREQ(XmlSafeCData("a]]>", std::span(buffer, 16)), "a");
-  XmlSafeAttribute("abc", std::span(buffer, 0));  // takes nothing
+  EXPECT_EQ(XmlSafeAttribute("abc", std::span(buffer, 0)).size(), 0u);  // takes nothing
   // The buffer size for a text holds its worst case.
   const std::string quotes(20, '"');
   char exact[XmlSafeBufferSize(20)];

@@ -4,9 +4,11 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "frame/host_api.h"
 #include "text/escape.h"
+#include "text/xml_safe.h"
 
 namespace {
 
@@ -86,6 +88,50 @@ TEST(BlankMarkupInto, IsBlankMarkupCopyTextThenBlankMarkupDroppingControls) {
       EXPECT_EQ(text::BlankMarkupInto(at_once.data(), {copy.data(), size}), copy.data());
       EXPECT_STREQ(copy.c_str(), expected.c_str()) << input << " in " << size;
       EXPECT_STREQ(at_once.c_str(), in_turn.c_str()) << input;
+    }
+  }
+}
+
+// The one pass gives what BlankMarkup and then XmlSafeAttribute give, in
+// the attribute and in the cleaned text: markup and entities (blanked
+// before the attribute sees them), blanks the trim takes, tabs, control
+// bytes, high bytes, words with and without anything to change, and every
+// capacity from none to one past the whole result, so that each piece,
+// the tab's entity included, is cut where it no longer fits.
+TEST(BlankMarkupAttribute, IsBlankMarkupThenXmlSafeAttribute) {
+  const std::string inputs[] = {
+      "",
+      "plain",
+      "  a<\x01>b  ",
+      "\n<x>\r\n",
+      "a\tb\x1f\"c\"\x0b'd'\\",
+      "&amp; &lt;b&gt; &#9;",
+      "\t",
+      "\t\t x \t\t",
+      "\x01\x02\x1f",
+      " \x01 ",
+      "Kubek & spodek",
+      "Kubek ceramiczny duzy 250 ml",
+      "abcdefgh\x01ijklmnop\tqrstuvwx",
+      "abcdefg'hijklmn\\opqrstuv&w\"",
+      "\tabcdefghijklmnopqrstuvw\n",
+      "\x7f\x80\x8f\x86\x95\x8d\x90\x91\x9c\x92 \xa5\xa4\xa3\xa2 \xff",
+  };
+  for (const std::string& input : inputs) {
+    std::string in_turn = input;
+    std::string whole(text::XmlSafeBufferSize(input.size()), 'x');
+    const std::size_t longest = text::XmlSafeAttribute(text::BlankMarkup(in_turn.data()), whole).size();
+    for (std::size_t size = 0; size <= longest + 2; ++size) {
+      std::string cleaned = input;
+      std::string expected(size, 'x');
+      const std::string_view expected_view = text::XmlSafeAttribute(text::BlankMarkup(cleaned.data()), expected);
+      std::string at_once = input;
+      std::string safe(size, 'x');
+      const std::string_view safe_view = text::BlankMarkupAttribute(at_once.data(), safe);
+      EXPECT_EQ(safe_view.data(), safe.data());
+      EXPECT_EQ(safe_view, expected_view) << input << " in " << size;
+      EXPECT_EQ(safe, expected) << input << " in " << size;  // the NUL and the bytes after it alike
+      EXPECT_STREQ(at_once.c_str(), cleaned.c_str()) << input << " in " << size;
     }
   }
 }
