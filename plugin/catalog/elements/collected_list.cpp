@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "catalog/elements/product_selection.h"
+#include "catalog/elements/safe_attribute.h"
 #include "catalog/elements/warehouse_export.h"
 #include "catalog/record/export_texts.h"
 #include "catalog/record/record.h"
@@ -12,7 +13,6 @@
 #include "text/escape.h"
 #include "text/text_messages.h"
 #include "text/utf_text_writer.h"
-#include "text/xml_safe.h"
 
 namespace shoplink::catalog {
 namespace {
@@ -69,21 +69,20 @@ bool Fill(CollectedProductList* list, CollectedEntry* entry, std::int16_t wareho
 // The texts of an entry made safe for their attributes, each in a buffer of
 // its own.
 struct SafeEntryTexts {
-  char symbol[text::XmlSafeBufferSize(sizeof(CollectedEntry::symbol))];
-  char index[text::XmlSafeBufferSize(sizeof(CollectedEntry::index))];
-  char vat[text::XmlSafeBufferSize(sizeof(CollectedEntry::vat))];
-  char photo[text::XmlSafeBufferSize(kPhotoSize)];
-  char unit[text::XmlSafeBufferSize(sizeof(CollectedEntry::unit))];
-  char key[text::XmlSafeBufferSize(sizeof(CollectedEntry::key))];
+  SafeEntryTexts(const CollectedProductList& list, const CollectedEntry& entry)
+      : symbol(entry.symbol),
+        index(entry.index),
+        vat(entry.vat),
+        photo(text::KeptText(list.texts, entry.photo)),
+        unit(entry.unit),
+        key(entry.key) {}
 
-  SafeEntryTexts(const CollectedProductList& list, const CollectedEntry& entry) {
-    text::XmlSafeAttribute(entry.symbol, symbol);
-    text::XmlSafeAttribute(entry.index, index);
-    text::XmlSafeAttribute(entry.vat, vat);
-    text::XmlSafeAttribute(text::KeptText(list.texts, entry.photo), photo);
-    text::XmlSafeAttribute(entry.unit, unit);
-    text::XmlSafeAttribute(entry.key, key);
-  }
+  Attribute<sizeof(CollectedEntry::symbol)> symbol;
+  Attribute<sizeof(CollectedEntry::index)> index;
+  Attribute<sizeof(CollectedEntry::vat)> vat;
+  Attribute<kPhotoSize> photo;
+  Attribute<sizeof(CollectedEntry::unit)> unit;
+  Attribute<sizeof(CollectedEntry::key)> key;
 };
 
 void WriteGrossPricesAndEnd(const CollectedEntry& entry, host::HostFile* document, int profile) {
@@ -147,10 +146,10 @@ void WriteCollectedList(const CollectedProductList& list, host::HostFile* docume
         "<produkt id=\"%s\" symbol=\"%s\" indeks=\"%s\" idmag=\"%d\" nazwa=\"%s\" grupa=\"%d\" "
         "kategoria=\"%d\" cena=\"%.2f\" cena2=\"%.2f\" cena3=\"%.2f\" cena4=\"%.2f\" cena5=\"%.2f\" "
         "vat=\"%s\" dostepny=\"%.2f\" foto=\"%s\" dataZmian=\"%s\" opis=\"%s\" jm=\"%s\" klucz=\"%s\" "
-        "stan_min=\"%.2f\" ">(document, entry.identifier, safe.symbol, safe.index, entry.warehouse,
+        "stan_min=\"%.2f\" ">(document, entry.identifier, safe.symbol.c_str(), safe.index.c_str(), entry.warehouse,
                               text::KeptText(list.texts, entry.name), entry.group, entry.category, p[0], p[1], p[2],
-                              p[3], p[4], safe.vat, entry.stock, safe.photo, entry.change_date, description, safe.unit,
-                              safe.key, entry.min_stock / 1000);
+                              p[3], p[4], safe.vat.c_str(), entry.stock, safe.photo.c_str(), entry.change_date,
+                              description, safe.unit.c_str(), safe.key.c_str(), entry.min_stock / 1000);
     WriteGrossPricesAndEnd(entry, document, profile);
   }
 }
@@ -165,9 +164,9 @@ void WriteCollectedUpdateList(const CollectedProductList& list, host::HostFile* 
         "<produkt id=\"%s\" symbol=\"%s\" indeks=\"%s\" idmag=\"%d\" grupa=\"%d\" kategoria=\"%d\" "
         "cena=\"%.2f\" cena2=\"%.2f\" cena3=\"%.2f\" cena4=\"%.2f\" cena5=\"%.2f\" vat=\"%s\" "
         "dostepny=\"%.2f\" foto=\"%s\" dataZmian=\"%s\" jm=\"%s\" klucz=\"%s\" stan_min=\"%.2f\" ">(
-        document, entry.identifier, safe.symbol, safe.index, entry.warehouse, entry.group, entry.category, p[0], p[1],
-        p[2], p[3], p[4], safe.vat, entry.stock, safe.photo, entry.change_date, safe.unit, safe.key,
-        entry.min_stock / 1000);
+        document, entry.identifier, safe.symbol.c_str(), safe.index.c_str(), entry.warehouse, entry.group,
+        entry.category, p[0], p[1], p[2], p[3], p[4], safe.vat.c_str(), entry.stock, safe.photo.c_str(),
+        entry.change_date, safe.unit.c_str(), safe.key.c_str(), entry.min_stock / 1000);
     WriteGrossPricesAndEnd(entry, document, profile);
   }
 }

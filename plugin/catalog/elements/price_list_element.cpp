@@ -43,7 +43,7 @@ double DiscountedPrice(double price, double discount) { return price * 0.01 * (1
 void WritePriceListElement(host::HostFile* document, const ProductRecord& record, const ProductData& data,
                            double discount) {
   const Attribute<sizeof(ProductTableLayout::symbol)> symbol(record.symbol());
-  const Attribute<sizeof(ProductTableLayout::index_code)> index(text::BlankMarkup(record.index_code()));
+  const Attribute<sizeof(ProductTableLayout::index_code)> index(kBlankMarkupFirst, record.index_code());
   const Attribute<kDictionaryTextLength> vat(
       host::GetDictionaryText(nullptr, 0, record.vat_rate_key(), kVatDictionary));
   const Attribute<sizeof(ProductTableLayout::unit)> unit(record.unit());

@@ -32,7 +32,7 @@ constexpr auto kEscapedDescription = kProfiles<8, 11>;  // "opis" through Escape
 void StartTag(const Element& e) {
   const ProductRecord& r = e.record;
   const StartTexts t(e);
-  const Attribute<sizeof(ProductTableLayout::short_name)> short_name(text::BlankMarkup(r.short_name()));
+  const Attribute<sizeof(ProductTableLayout::short_name)> short_name(kBlankMarkupFirst, r.short_name());
   char expiry[kExpiryDateSize] = {};
   ComputeExpiryDate(r, e.warehouse, expiry);
   const int idmag = Contains(kFixedWarehouse, e.profile) ? kFixedWarehouseNumber : e.warehouse;

@@ -26,10 +26,10 @@ const char* SymbolText(const Element& e, char (&buffer)[2 * sizeof(ProductTableL
 
 StartTexts::StartTexts(const Element& e)
     : symbol(SymbolText(e, symbol_text)),
-      index(text::BlankMarkup(e.record.index_code())),
+      index(kBlankMarkupFirst, e.record.index_code()),
       vat(DictionaryText(e.record.vat_rate_key(), kVatDictionary)),
       photo(e.data.photos[0]),
-      producer(text::BlankMarkup(e.record.producer())) {
+      producer(kBlankMarkupFirst, e.record.producer()) {
   text::FormatDate(change_date, e.record.change_date());
 }
 

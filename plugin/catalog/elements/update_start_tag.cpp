@@ -23,7 +23,7 @@ void GroupName(const ProductRecord& product, char (&name)[kGroupNameSize]) {
 void WriteUpdateStart(host::HostFile* document, const UpdateStart& start, const ProductRecord& product,
                       const char* expiry) {
   const Attribute<2 * sizeof(ProductTableLayout::symbol)> symbol(start.symbol);
-  const Attribute<sizeof(ProductTableLayout::index_code)> index(text::BlankMarkup(product.index_code()));
+  const Attribute<sizeof(ProductTableLayout::index_code)> index(kBlankMarkupFirst, product.index_code());
   const char* vat_text = host::GetDictionaryText(nullptr, 0, product.vat_rate_key(), kVatDictionary);
   const Attribute<kDictionaryTextLength> vat(vat_text);
   const Attribute<kGroupNameSize> group(start.group_name);

@@ -5,13 +5,12 @@
 #include "catalog/elements/product_element.h"
 #include "catalog/elements/product_selection.h"
 #include "catalog/elements/run_lists.h"
+#include "catalog/elements/safe_attribute.h"
 #include "catalog/record/export_texts.h"
 #include "catalog/record/record.h"
 #include "frame/host_api.h"
 #include "frame/installation_profile.h"
-#include "text/escape.h"
 #include "text/utf_text_writer.h"
-#include "text/xml_safe.h"
 
 namespace shoplink::catalog {
 namespace {
@@ -74,19 +73,16 @@ int WyeksportujMagazynUproszczony(host::HostFile* document, const config::ShopSe
     if (record.number() == 0 || (record.flags() & kFlagWeb) != 0) continue;
     CollectProductData(record, kSimplifiedWarehouse, &lists.images, &lists.described, settings, &data);
 
-    char symbol[text::XmlSafeBufferSize(sizeof(ProductTableLayout::symbol))];
-    text::XmlSafeAttribute(record.symbol(), symbol);
-    char index[text::XmlSafeBufferSize(sizeof(ProductTableLayout::index_code))];
-    text::XmlSafeAttribute(text::BlankMarkup(record.index_code()), index);
-    char vat[text::XmlSafeBufferSize(255)];
-    const char* vat_text = host::GetDictionaryText(nullptr, 0, record.vat_rate_key(), kVatDictionary);
-    text::XmlSafeAttribute(vat_text != nullptr ? vat_text : "", vat);
-    char unit[text::XmlSafeBufferSize(sizeof(ProductTableLayout::unit))];
-    text::XmlSafeAttribute(record.unit(), unit);
+    const Attribute<sizeof(ProductTableLayout::symbol)> symbol(record.symbol());
+    const Attribute<sizeof(ProductTableLayout::index_code)> index(kBlankMarkupFirst, record.index_code());
+    const Attribute<kDictionaryTextLength> vat(
+        host::GetDictionaryText(nullptr, 0, record.vat_rate_key(), kVatDictionary));
+    const Attribute<sizeof(ProductTableLayout::unit)> unit(record.unit());
 
     text::_fprintfUTF<"<produkt id=\"%02d%05hu\" symbol=\"%s\" indeks=\"%s\" vat=\"%s\" dostepny=\"%.2f\" ">(
-        document, kSimplifiedWarehouse, record.number(), symbol, index, vat, record.stock() / 1000.0);
-    text::_fprintfUTF<" jm=\"%s\">\n">(document, unit);
+        document, kSimplifiedWarehouse, record.number(), symbol.c_str(), index.c_str(), vat.c_str(),
+        record.stock() / 1000.0);
+    text::_fprintfUTF<" jm=\"%s\">\n">(document, unit.c_str());
     text::_fprintfUTF<"</produkt>\n">(document);
     ++written;
   }

@@ -1,6 +1,7 @@
 #include "catalog/sections/customer_writer.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "catalog/elements/elements.h"
 #include "catalog/record/record.h"
@@ -41,23 +42,31 @@ class CustomerElement {
     char text[kCustomerTextMax + 1] = {};
     const char* source = reinterpret_cast<const char*>(record_ + field.offset);
     std::memcpy(text, source, strnlen(source, field.width));
-    text::BlankMarkup(text);
+    char safe[kSafeSize];
+    const std::string_view safe_text = text::BlankMarkupAttribute(text, safe);
     std::size_t length = std::strlen(text);
     std::memcpy(record_ + field.offset, text, length);
     if (length < field.width) record_[field.offset + length] = '\0';
-    Safe(attribute, text);
+    Write(attribute, safe_text);
   }
 
   // A text of the split address: cleaned, then written.
-  void Cleaned(const char* attribute, char* part) { Safe(attribute, text::BlankMarkup(part)); }
+  void Cleaned(const char* attribute, char* part) {
+    char safe[kSafeSize];
+    Write(attribute, text::BlankMarkupAttribute(part, safe));
+  }
 
   // A text written as stored, made safe for the attribute.
   void Safe(const char* attribute, const char* text) {
     char safe[kSafeSize];
-    text::_fprintfUTF<"%s=\"%s\" ">(document_, attribute, text::XmlSafeAttribute(text, safe));
+    Write(attribute, text::XmlSafeAttribute(text, safe));
   }
 
  private:
+  void Write(const char* attribute, std::string_view safe_text) {
+    text::_fprintfUTF<"%s=\"%s\" ">(document_, attribute, safe_text);
+  }
+
   unsigned char* record_;
   host::HostFile* document_;
 };

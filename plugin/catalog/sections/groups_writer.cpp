@@ -27,10 +27,9 @@ void WriteGroups(host::HostFile* document) {
     const auto name = entry.name();
     char work[kGroupNameCopy + 1] = {};
     host::CopyText(work, name.c_str(), kGroupNameCopy);
-    text::BlankMarkup(work);
     char safe[text::XmlSafeBufferSize(kGroupNameCopy)];
     text::_fprintfUTF<"<GrupaGlowna id=\"%d\" nazwa=\"%s\"></GrupaGlowna>\n">(document, group,
-                                                                              text::XmlSafeAttribute(work, safe));
+                                                                              text::BlankMarkupAttribute(work, safe));
   }
 }
 
