@@ -274,9 +274,34 @@ std::string_view BlankMarkupAttribute(char* text, std::span<char> buffer) {
     Blank(text);
     return {buffer.data(), 0};
   }
-  const std::size_t length = std::strlen(text);
   char* const start = buffer.data();
-  char* out = start;
+  if (text[0] == '\0') {  // a field left blank, as the index and the short name often are
+    *start = '\0';
+    return {start, 0};
+  }
+  const std::size_t length = std::strlen(text);
+  std::size_t in = 0;
+  // A text that fits whole: its words are copied while they need nothing,
+  // and a text that needs nothing ends with its last word, which overlaps
+  // the one before.
+  if (length < buffer.size()) {
+    for (; in + sizeof(Word) <= length; in += sizeof(Word)) {
+      Word word;
+      std::memcpy(&word, text + in, sizeof word);
+      if (MayClean(word) != 0) break;
+      std::memcpy(start + in, &word, sizeof word);
+    }
+    if (in + sizeof(Word) > length && length >= sizeof(Word)) {
+      Word word;
+      std::memcpy(&word, text + length - sizeof word, sizeof word);
+      if (MayClean(word) == 0) {
+        std::memcpy(start + length - sizeof word, &word, sizeof word);
+        start[length] = '\0';
+        return {start, length};
+      }
+    }
+  }
+  char* out = start + in;
   char* const full = start + buffer.size() - 1;  // where only the NUL fits
   // False when the byte's piece does not fit.
   const auto clean_byte = [&](std::size_t at) {
@@ -298,7 +323,6 @@ std::string_view BlankMarkupAttribute(char* text, std::span<char> buffer) {
     }
     return true;
   };
-  std::size_t in = 0;
   for (; in + sizeof(Word) <= length; in += sizeof(Word)) {
     Word word;
     std::memcpy(&word, text + in, sizeof word);
