@@ -146,10 +146,10 @@ void WriteCollectedList(const CollectedProductList& list, host::HostFile* docume
         "<produkt id=\"%s\" symbol=\"%s\" indeks=\"%s\" idmag=\"%d\" nazwa=\"%s\" grupa=\"%d\" "
         "kategoria=\"%d\" cena=\"%.2f\" cena2=\"%.2f\" cena3=\"%.2f\" cena4=\"%.2f\" cena5=\"%.2f\" "
         "vat=\"%s\" dostepny=\"%.2f\" foto=\"%s\" dataZmian=\"%s\" opis=\"%s\" jm=\"%s\" klucz=\"%s\" "
-        "stan_min=\"%.2f\" ">(document, entry.identifier, safe.symbol.c_str(), safe.index.c_str(), entry.warehouse,
+        "stan_min=\"%.2f\" ">(document, entry.identifier, safe.symbol.view(), safe.index.view(), entry.warehouse,
                               text::KeptText(list.texts, entry.name), entry.group, entry.category, p[0], p[1], p[2],
-                              p[3], p[4], safe.vat.c_str(), entry.stock, safe.photo.c_str(), entry.change_date,
-                              description, safe.unit.c_str(), safe.key.c_str(), entry.min_stock / 1000);
+                              p[3], p[4], safe.vat.view(), entry.stock, safe.photo.view(), entry.change_date,
+                              description, safe.unit.view(), safe.key.view(), entry.min_stock / 1000);
     WriteGrossPricesAndEnd(entry, document, profile);
   }
 }
@@ -164,9 +164,9 @@ void WriteCollectedUpdateList(const CollectedProductList& list, host::HostFile* 
         "<produkt id=\"%s\" symbol=\"%s\" indeks=\"%s\" idmag=\"%d\" grupa=\"%d\" kategoria=\"%d\" "
         "cena=\"%.2f\" cena2=\"%.2f\" cena3=\"%.2f\" cena4=\"%.2f\" cena5=\"%.2f\" vat=\"%s\" "
         "dostepny=\"%.2f\" foto=\"%s\" dataZmian=\"%s\" jm=\"%s\" klucz=\"%s\" stan_min=\"%.2f\" ">(
-        document, entry.identifier, safe.symbol.c_str(), safe.index.c_str(), entry.warehouse, entry.group,
-        entry.category, p[0], p[1], p[2], p[3], p[4], safe.vat.c_str(), entry.stock, safe.photo.c_str(),
-        entry.change_date, safe.unit.c_str(), safe.key.c_str(), entry.min_stock / 1000);
+        document, entry.identifier, safe.symbol.view(), safe.index.view(), entry.warehouse, entry.group, entry.category,
+        p[0], p[1], p[2], p[3], p[4], safe.vat.view(), entry.stock, safe.photo.view(), entry.change_date,
+        safe.unit.view(), safe.key.view(), entry.min_stock / 1000);
     WriteGrossPricesAndEnd(entry, document, profile);
   }
 }

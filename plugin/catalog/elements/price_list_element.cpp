@@ -50,10 +50,10 @@ void WritePriceListElement(host::HostFile* document, const ProductRecord& record
   text::_fprintfUTF<
       "<produkt id=\"%02d%05hu\" symbol=\"%s\" indeks=\"%s\" idmag=\"%d\" nazwa=\"%s\" cena=\"%.2f\" "
       "cena2=\"%.2f\" rabat=\"%.2f\" vat=\"%s\" dostepny=\"%.2f\" grupa=\"%d\" jm=\"%s\" "
-      "kategoria=\"%d\"">(document, kPriceListWarehouse, record.number(), symbol.c_str(), index.c_str(),
+      "kategoria=\"%d\"">(document, kPriceListWarehouse, record.number(), symbol.view(), index.view(),
                           kPriceListWarehouse, data.name_text, DiscountedPrice(data.prices[0], discount),
-                          DiscountedPrice(data.prices[1], discount), discount, vat.c_str(), record.stock() / 1000.0,
-                          record.group(), unit.c_str(), record.category());
+                          DiscountedPrice(data.prices[1], discount), discount, vat.view(), record.stock() / 1000.0,
+                          record.group(), unit.view(), record.category());
   text::_fprintfUTF<" ></produkt>\n">(document);
 }
 

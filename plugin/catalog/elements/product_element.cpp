@@ -42,15 +42,15 @@ void StartTag(const Element& e) {
       "kategoria=\"%d\" cena=\"%.2f\" cena2=\"%.2f\" cena3=\"%.2f\" cena4=\"%.2f\" cena5=\"%.2f\" "
       "vat=\"%s\" dostepny=\"%.2f\" foto=\"%s\" dataZmian=\"%s\" masa=\"%.3f\" producent=\"%s\" "
       "termin=\"%s\" nazwa_skrocona=\"%s\" nieaktywny=\"%d\"">(
-      e.document, e.warehouse, r.number(), t.symbol.c_str(), t.index.c_str(), idmag, e.data.name_text, r.group(),
-      r.category(), p[0], p[1], p[2], p[3], p[4], t.vat.c_str(), r.stock() / 1000.0, t.photo.c_str(), t.change_date,
-      e.data.mass, t.producer.c_str(), expiry, short_name.c_str(), e.data.inactive);
+      e.document, e.warehouse, r.number(), t.symbol.view(), t.index.view(), idmag, e.data.name_text, r.group(),
+      r.category(), p[0], p[1], p[2], p[3], p[4], t.vat.view(), r.stock() / 1000.0, t.photo.view(), t.change_date,
+      e.data.mass, t.producer.view(), expiry, short_name.view(), e.data.inactive);
 }
 
 // 5.
 void StatisticalCode(const Element& e) {
   const Attribute<sizeof(ProductTableLayout::pkwiu)> pkwiu(e.record.pkwiu());
-  text::_fprintfUTF<" pkwiu=\"%s\"">(e.document, pkwiu.c_str());
+  text::_fprintfUTF<" pkwiu=\"%s\"">(e.document, pkwiu.view());
 }
 
 // 8.

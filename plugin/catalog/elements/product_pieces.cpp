@@ -51,7 +51,7 @@ void PurchasePrices(const Element& e) {
 
 void ConversionUnit(const Element& e) {
   const Attribute<kDictionaryTextLength> unit(DictionaryText(e.record.conv_unit(), kConversionUnitDictionary));
-  text::_fprintfUTF<" jednostka_przel=\"%s\"">(e.document, unit.c_str());
+  text::_fprintfUTF<" jednostka_przel=\"%s\"">(e.document, unit.view());
 }
 
 void RoundingBlock(const Element& e) { text::_fprintfUTF<" blok_zaokr=\"%d\"">(e.document, e.data.rounding_block); }
@@ -65,7 +65,7 @@ void MinimumStock(const Element& e) {
 void UnitAndKey(const Element& e) {
   const Attribute<sizeof(ProductTableLayout::unit)> unit(e.record.unit());
   const Attribute<sizeof(ProductTableLayout::key)> key(e.record.key());
-  text::_fprintfUTF<" jm=\"%s\" klucz=\"%s\">\n">(e.document, unit.c_str(), key.c_str());
+  text::_fprintfUTF<" jm=\"%s\" klucz=\"%s\">\n">(e.document, unit.view(), key.view());
 }
 
 // The product's own identifier (a number above 32767 too) and the symbol as
@@ -77,7 +77,7 @@ void AdditionalPhotos(const Element& e) {
     if (!symbol) symbol.emplace(e.record.symbol());
     const Attribute<kPhotoSize> photo(e.data.photos[i]);
     text::_fprintfUTF<"<dod_obrazek id=\"%02d%05hu\" symbol=\"%s\" idmag=\"%d\" foto=\"%s\"/>\n">(
-        e.document, e.warehouse, e.record.number(), symbol->c_str(), e.warehouse, photo.c_str());
+        e.document, e.warehouse, e.record.number(), symbol->view(), e.warehouse, photo.view());
   }
 }
 

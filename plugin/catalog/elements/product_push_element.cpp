@@ -24,9 +24,9 @@ void StartTag(const Element& e) {
       "<produkt id=\"%02d%05hu\" symbol=\"%s\" indeks=\"%s\" idmag=\"%d\" nazwa=\"%s\" grupa=\"%d\" "
       "kategoria=\"%d\" cena=\"%.2f\" cena2=\"%.2f\" cena3=\"%.2f\" cena4=\"%.2f\" cena5=\"%.2f\" "
       "vat=\"%s\" dostepny=\"%.2f\" foto=\"%s\" dataZmian=\"%s\" masa=\"%.3f\" producent=\"%s\" "
-      "nieaktywny=\"%d\"">(e.document, e.warehouse, r.number(), t.symbol.c_str(), t.index.c_str(), e.warehouse,
-                           e.data.name_text, r.group(), r.category(), p[0], p[1], p[2], p[3], p[4], t.vat.c_str(),
-                           r.stock() / 1000.0, t.photo.c_str(), t.change_date, e.data.mass, t.producer.c_str(),
+      "nieaktywny=\"%d\"">(e.document, e.warehouse, r.number(), t.symbol.view(), t.index.view(), e.warehouse,
+                           e.data.name_text, r.group(), r.category(), p[0], p[1], p[2], p[3], p[4], t.vat.view(),
+                           r.stock() / 1000.0, t.photo.view(), t.change_date, e.data.mass, t.producer.view(),
                            e.data.inactive);
 }
 

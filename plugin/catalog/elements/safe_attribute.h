@@ -22,7 +22,6 @@ class Attribute {
       : length_(text::XmlSafeAttribute(value != nullptr ? value : "", buffer_).size()) {}
   Attribute(BlankMarkupFirst, char* value) : length_(text::BlankMarkupAttribute(value, buffer_).size()) {}
 
-  const char* c_str() const { return buffer_; }
   // The safe text with its length, which a writer can take without a
   // search for the NUL.
   std::string_view view() const { return {buffer_, length_}; }

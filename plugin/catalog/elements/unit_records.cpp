@@ -54,7 +54,7 @@ void WriteUnit(host::HostFile* document, const UnitConversion& unit, const Produ
   WriteUpdateGrossPrices(document, data.gross_prices);
   text::_fprintfUTF<" mnoznik=\"%.2f\"">(document, m);
   const Attribute<sizeof(ProductTableLayout::symbol)> original(product.symbol());
-  text::_fprintfUTF<" symbol_oryg=\"%s\"">(document, original.c_str());
+  text::_fprintfUTF<" symbol_oryg=\"%s\"">(document, original.view());
   text::_fprintfUTF<" ></produkt>\n">(document);
 }
 

@@ -70,7 +70,7 @@ void WholeOnly(const Element& e) {
 }
 void StatisticalCode(const Element& e) {
   const Attribute<sizeof(ProductTableLayout::pkwiu)> pkwiu(e.record.pkwiu());
-  text::_fprintfUTF<" pkwiu=\"%s\"">(e.document, pkwiu.c_str());
+  text::_fprintfUTF<" pkwiu=\"%s\"">(e.document, pkwiu.view());
 }
 
 // 9. The time without leading zeros: 9:05:07 is "9:5:7".
@@ -84,7 +84,7 @@ void ChangeTime(const Element& e) {
 
 void Producer(const Element& e) {
   const Attribute<sizeof(ProductTableLayout::producer)> producer(e.record.producer());
-  text::_fprintfUTF<" producent=\"%s\"">(e.document, producer.c_str());
+  text::_fprintfUTF<" producent=\"%s\"">(e.document, producer.view());
 }
 void Promotion(const Element& e) {
   text::_fprintfUTF<" promocja=\"%d\"">(e.document, Bit(e.record, kFlagPromotion) ? 1 : 0);

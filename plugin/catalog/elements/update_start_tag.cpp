@@ -34,9 +34,9 @@ void WriteUpdateStart(host::HostFile* document, const UpdateStart& start, const 
       "<produkt id=\"%02d%05hu\" symbol=\"%s\" indeks=\"%s\" idmag=\"%d\" cena=\"%.2f\" cena2=\"%.2f\" "
       "cena3=\"%.2f\" cena4=\"%.2f\" cena5=\"%.2f\" vat=\"%s\" dostepny=\"%.2f\" grupa=\"%d\" "
       "nazwaGrupy=\"%s\" jm=\"%s\" kategoria=\"%d\" klucz=\"%s\" termin=\"%s\"">(
-      document, start.id_warehouse, start.number, symbol.c_str(), index.c_str(), start.warehouse, p[0], p[1], p[2],
-      p[3], p[4], vat.c_str(), start.stock, product.group(), group.c_str(), unit.c_str(), product.category(),
-      key.c_str(), expiry);
+      document, start.id_warehouse, start.number, symbol.view(), index.view(), start.warehouse, p[0], p[1], p[2], p[3],
+      p[4], vat.view(), start.stock, product.group(), group.view(), unit.view(), product.category(), key.view(),
+      expiry);
 }
 
 void WriteUpdateGrossPrices(host::HostFile* document, const double* g) {

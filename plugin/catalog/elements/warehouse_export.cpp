@@ -80,9 +80,9 @@ int WyeksportujMagazynUproszczony(host::HostFile* document, const config::ShopSe
     const Attribute<sizeof(ProductTableLayout::unit)> unit(record.unit());
 
     text::_fprintfUTF<"<produkt id=\"%02d%05hu\" symbol=\"%s\" indeks=\"%s\" vat=\"%s\" dostepny=\"%.2f\" ">(
-        document, kSimplifiedWarehouse, record.number(), symbol.c_str(), index.c_str(), vat.c_str(),
+        document, kSimplifiedWarehouse, record.number(), symbol.view(), index.view(), vat.view(),
         record.stock() / 1000.0);
-    text::_fprintfUTF<" jm=\"%s\">\n">(document, unit.c_str());
+    text::_fprintfUTF<" jm=\"%s\">\n">(document, unit.view());
     text::_fprintfUTF<"</produkt>\n">(document);
     ++written;
   }
