@@ -15,7 +15,8 @@
 // ll z of the integers. They give exactly the text vsnprintf gives in the C
 // locale: numbers through std::to_chars, which rounds as printf does (to the
 // nearest, halves to even); a null %s is "(null)". %s takes a NUL-terminated
-// text (const char*, a char array) or a std::string_view; %f a float or a
+// text (const char*, a char array) or a std::string_view (its bytes: a NUL
+// among them ends the piece, as any NUL in a piece does); %f a float or a
 // double; the integers an integer type no wider than their length (an int for
 // none, h and hh, which cut it as printf does).
 #pragma once
@@ -339,8 +340,7 @@ void PutValue(PieceSink& sink, const Spec& spec, const T& value) {
     if constexpr (std::is_same_v<T, std::string_view>) {
       std::size_t length = value.size();
       if (spec.precision >= 0 && static_cast<std::size_t>(spec.precision) < length) length = spec.precision;
-      const std::size_t nul = value.substr(0, length).find('\0');
-      PutText(sink, spec, value.data(), nul == std::string_view::npos ? length : nul);
+      PutText(sink, spec, value.data(), length);
     } else {
       const char* text = TextOf(value).data();
       const std::size_t length =
@@ -407,6 +407,14 @@ void PutStep(PieceSink& sink, const Tuple& arguments) {
       static constexpr Spec kSpec = S.spec;
       if constexpr (kSpec.conversion == 'f' && kSpec.width == 0 && kSpec.precision >= 0 && kSpec.precision <= 6) {
         PutFixed<kSpec.precision>(sink, static_cast<double>(std::get<kValue>(arguments)));
+      } else if constexpr (kSpec.conversion == 's' && kSpec.width == 0 && kSpec.precision < 0) {
+        const Value value(std::get<kValue>(arguments));
+        if constexpr (std::is_same_v<Value, std::string_view>) {
+          sink.Text(value.data(), value.size());
+        } else {
+          const char* text = TextOf(value).data();
+          sink.Text(text, std::strlen(text));
+        }
       } else {
         PutValue(sink, kSpec, Value(std::get<kValue>(arguments)));
       }

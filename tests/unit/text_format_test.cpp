@@ -309,10 +309,14 @@ TEST(PieceFormat, IntegersTextsAndFlags) {
             piece::Library("[%*d][%-*d][%*d][%.*s]", 5, 42, 4, 7, -4, 1, -1, "all"));
   const char* none = nullptr;
   EXPECT_EQ(piece::Own<"[%s]">(none), "[(null)]");
-  // A view is its own bytes, to its precision or its first NUL.
-  EXPECT_EQ(
-      piece::Own<"[%s][%.2s][%s]">(std::string_view("abc"), std::string_view("abc"), std::string_view("ab\0c", 4)),
-      "[abc][ab][ab]");
+  // A view is its own bytes, to its precision; a NUL among them ends the
+  // piece there.
+  EXPECT_EQ(piece::Own<"[%s][%.2s][%3s]">(std::string_view("abc"), std::string_view("abc"), std::string_view("d")),
+            "[abc][ab][  d]");
+  char with_nul[32];
+  text::PieceSink sink(with_nul, sizeof with_nul);
+  text::FormatPiece<"[%s]after">(sink, std::string_view("ab\0c", 4));
+  EXPECT_EQ(sink.Finish().end, 3u);
 }
 
 TEST(PieceFormat, CutAtTheBuffer) {
