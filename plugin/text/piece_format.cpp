@@ -195,6 +195,14 @@ bool MayNeedConversion(const char* bytes) {
   return UnusualBytes(word) != 0;
 }
 
+// Copies four bytes and returns their UnusualBytes.
+std::uint64_t CopyHalfWord(char* to, const char* from) {
+  std::uint32_t half;
+  std::memcpy(&half, from, sizeof half);
+  std::memcpy(to, &half, sizeof half);
+  return UnusualBytes(half) & 0x80808080u;
+}
+
 // Copies eight bytes and returns their UnusualBytes.
 std::uint64_t CopyWord(char* to, const char* from) {
   std::uint64_t word;
@@ -214,25 +222,26 @@ void PieceSink::PlainCut(const char* text, std::size_t length) {
 }
 
 // Copied word by word, noting whether any byte may need a closer look.
-void PieceSink::Text(const char* text, std::size_t length) {
+void PieceSink::NonEmptyText(const char* text, std::size_t length) {
   const std::size_t from = written_;
   const std::size_t taken = length < room_ - written_ ? length : room_ - written_;
   char* to = out_ + written_;
   written_ += taken;
-  bool unusual = false;
+  std::uint64_t marks = 0;
   if (taken >= 8) {
-    std::uint64_t marks = 0;
     std::size_t at = 0;
     for (; at + 8 <= taken; at += 8) marks |= CopyWord(to + at, text + at);
     if (at < taken) marks |= CopyWord(to + taken - 8, text + taken - 8);
-    unusual = marks != 0;
+  } else if (taken >= 4) {
+    // Two words of four that may overlap, reading nothing outside the text.
+    marks = CopyHalfWord(to, text) | CopyHalfWord(to + taken - 4, text + taken - 4);
   } else {
     for (std::size_t at = 0; at < taken; ++at) {
       to[at] = text[at];
-      unusual |= !SameInUtf8(static_cast<unsigned char>(text[at]));
+      marks |= SameInUtf8(static_cast<unsigned char>(text[at])) ? 0 : 1;
     }
   }
-  if (unusual && nul_ == kNone) Track(from);
+  if (marks != 0 && nul_ == kNone) Track(from);
 }
 
 // Notes the bytes from `from` to the end that need the conversion, and the

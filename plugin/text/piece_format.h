@@ -95,7 +95,9 @@ class PieceSink {
   }
   // Host text that may need the conversion (or hold a NUL, which ends the
   // piece).
-  void Text(const char* text, std::size_t length);
+  void Text(const char* text, std::size_t length) {
+    if (length != 0) NonEmptyText(text, length);
+  }
   void Repeat(char c, std::size_t count);
 
   // Terminates the piece and says where it needs the conversion.
@@ -110,6 +112,7 @@ class PieceSink {
 
  private:
   void PlainCut(const char* text, std::size_t length);
+  void NonEmptyText(const char* text, std::size_t length);
   void NumberCut(const char* text, std::size_t length);
   void Track(std::size_t from);
 
