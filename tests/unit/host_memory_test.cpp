@@ -71,6 +71,41 @@ TEST(HostMemory, ReallocAllocatesGrowsWithZerosAndShrinks) {
   host::MemFree(block);
 }
 
+// Large blocks are held apart from the small ones (a mapping of their own
+// on Linux): the same zeros and kept bytes, across that line both ways, and
+// no old byte back when a shrunk block grows again.
+TEST(HostMemory, LargeBlocksKeepTheirBytesAndGrowWithZeros) {
+  const std::size_t live = devhost::LiveBlockBytes();
+  auto* block = static_cast<unsigned char*>(host::MemAlloc(1, 100));
+  ASSERT_NE(block, nullptr);
+  std::memset(block, 0xAB, 100);
+  block = static_cast<unsigned char*>(host::MemRealloc(block, 1 << 20));
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block[0], 0xAB);
+  EXPECT_EQ(block[99], 0xAB);
+  EXPECT_TRUE(AllZero(block + 100, (1 << 20) - 100));
+  std::memset(block, 0xCD, 1 << 20);
+  block = static_cast<unsigned char*>(host::MemRealloc(block, 300001));
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block[300000], 0xCD);
+  block = static_cast<unsigned char*>(host::MemRealloc(block, 700000));
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block[300000], 0xCD);
+  EXPECT_TRUE(AllZero(block + 300001, 700000 - 300001));
+  block = static_cast<unsigned char*>(host::MemRealloc(block, 50));
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block[49], 0xCD);
+  EXPECT_EQ(devhost::LiveBlockBytes(), live + 50);
+  host::MemFree(block);
+
+  void* fresh = host::MemAlloc(3, 100000);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_TRUE(AllZero(fresh, 300000));
+  EXPECT_EQ(devhost::LiveBlockBytes(), live + 300000);
+  host::MemFree(fresh);
+  EXPECT_EQ(devhost::LiveBlockBytes(), live);
+}
+
 TEST(HostMemory, TheChosenAllocationFailsAndOnlyThatOne) {
   long before = devhost::AllocationCount();
   void* first = nullptr;
