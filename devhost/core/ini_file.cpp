@@ -54,7 +54,7 @@ void SplitLines(std::string_view text, std::string* mark, Take take) {
 }
 
 ReadResult ReadText(const std::string& path, std::string* all) {
-  if (ReadWholeFile(path, all)) return ReadResult::kRead;
+  if (ReadWholeFile(path.c_str(), all)) return ReadResult::kRead;
   std::error_code code;
   return std::filesystem::exists(std::filesystem::symlink_status(path, code)) ? ReadResult::kUnreadable
                                                                               : ReadResult::kMissing;
@@ -242,9 +242,12 @@ IniIndexes& Indexes() {
 
 }  // namespace
 
-std::optional<std::string> ReadIniValue(const std::string& path, const std::string& section, const std::string& key) {
+std::optional<std::string> ReadIniValue(const std::string& path, const std::string& section, const std::string& key,
+                                        bool* missing) {
   std::string all;
-  if (ReadText(path, &all) != ReadResult::kRead) return std::nullopt;
+  const ReadResult read = ReadText(path, &all);
+  if (missing != nullptr) *missing = read == ReadResult::kMissing;
+  if (read != ReadResult::kRead) return std::nullopt;
   const std::optional<std::string_view> value = Indexes().Of(path, std::move(all)).Find(section, key);
   if (!value) return std::nullopt;
   return std::string(*value);

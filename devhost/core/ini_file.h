@@ -19,8 +19,10 @@ inline constexpr std::size_t kIniTextMaximum = 4095;
 // The value of `key` in `section` of the file at `path`, or nothing when the
 // file, the section or the key is missing, or the file cannot be read (it is
 // a directory, for one). A key present with an empty value
-// is an empty text.
-std::optional<std::string> ReadIniValue(const std::string& path, const std::string& section, const std::string& key);
+// is an empty text. `missing`, when given, tells whether there was no such
+// file at all.
+std::optional<std::string> ReadIniValue(const std::string& path, const std::string& section, const std::string& key,
+                                        bool* missing = nullptr);
 
 // Sets `key` in `section` of the file at `path` to `value`: an existing key
 // keeps its place and spelling; a new key goes at the end of its section; a

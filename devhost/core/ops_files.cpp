@@ -100,9 +100,10 @@ DEVHOST_OP devhost::HostFile* torlen_FileOpen(const char* path, const char* mode
                                               i32, i32) {
   if (path == nullptr || mode == nullptr) return nullptr;
   // A directory is no file to the host, as on Windows (the C runtime here
-  // would open it for reading and fail on the first read).
+  // would open it for reading and fail on the first read). A mode that
+  // writes does not open one anyway, so only reading asks.
   std::error_code code;
-  if (std::filesystem::is_directory(path, code)) return nullptr;
+  if (std::strpbrk(mode, "wa+") == nullptr && std::filesystem::is_directory(path, code)) return nullptr;
   std::FILE* file = std::fopen(path, devhost::RuntimeMode(mode).c_str());
   if (file != nullptr) devhost::OpenFiles().insert(file);
   return file;

@@ -64,19 +64,23 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
   return true;
 }
 
-// The file the name stands for: the exact name when it exists, else the
-// first entry of its directory whose name matches without regard to case,
-// else the exact name (where a write creates it).
-std::string ResolveIniPath(const char* file) {
+// The name in the system's spelling (a backslash separates directories on
+// every platform).
+std::string HostName(const char* file) {
   std::string name = file;
 #if !defined(_WIN32)
   for (char& c : name) {
     if (c == '\\') c = '/';
   }
 #endif
+  return name;
+}
+
+// The first entry of the name's directory whose name matches without regard
+// to case, else the name itself (where a write creates it).
+std::string MatchByCase(const std::string& name) {
   std::error_code code;
   fs::path path(name);
-  if (fs::exists(path, code)) return name;
   fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
   std::string wanted = path.filename().string();
   for (const auto& entry : fs::directory_iterator(directory, code)) {
@@ -85,6 +89,16 @@ std::string ResolveIniPath(const char* file) {
     }
   }
   return name;
+}
+
+// The file the name stands for: the exact name when it exists, else the
+// first entry of its directory whose name matches without regard to case,
+// else the exact name.
+std::string ResolveIniPath(const char* file) {
+  std::string name = HostName(file);
+  std::error_code code;
+  if (fs::exists(fs::path(name), code)) return name;
+  return MatchByCase(name);
 }
 
 bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) {
@@ -107,9 +121,18 @@ bool ParseShort(const std::string& text, std::int16_t* number) {
   return true;
 }
 
-i32 Read(const std::string& path, const char* section, const char* key, const char* format, void* target) {
+// Reads from the file the name stands for, as ResolveIniPath finds it: the
+// exact name is read at once, so that its existence is not asked apart, and
+// the directory is searched only when there is no such file.
+i32 Read(const char* file, const char* section, const char* key, const char* format, void* target) {
   if (target == nullptr) return kUnsupported;
-  std::optional<std::string> value = devhost::ReadIniValue(path, section, key);
+  const std::string name = HostName(file);
+  bool missing = false;
+  std::optional<std::string> value = devhost::ReadIniValue(name, section, key, &missing);
+  if (missing) {
+    const std::string matched = MatchByCase(name);
+    if (matched != name) value = devhost::ReadIniValue(matched, section, key);
+  }
   if (!value) return kMissing;
   if (std::strcmp(format, "%s") == 0) {
     NoteIfSecret(key, *value);
@@ -136,12 +159,11 @@ i32 torlen_IniValueV(const char* file, i32 mode, const char* section, const char
   if (file == nullptr || section == nullptr || key == nullptr || format == nullptr) return kUnsupported;
   bool text = std::strcmp(format, "%s") == 0;
   if (!text && std::strcmp(format, "%d") != 0) return kUnsupported;
-  std::string path = ResolveIniPath(file);
-
   i32 result = kUnsupported;
   if (mode == 1 || mode == 8) {
-    result = Read(path, section, key, format, va_arg(arguments, void*));
+    result = Read(file, section, key, format, va_arg(arguments, void*));
   } else if (mode == 2 || mode == 9) {
+    const std::string path = ResolveIniPath(file);
     if (text) {
       const char* value = va_arg(arguments, const char*);
       result = Write(path, section, key, value != nullptr ? value : "");

@@ -58,13 +58,17 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string* text) {
   return true;
 }
 
+bool ReadWholeFile(const char* path, std::string* text) { return ReadWholeFile(std::filesystem::path(path), text); }
+
 #else
 
 // Opened without waiting (a FIFO would wait for a writer) and looked at
 // before reading; a regular file is read in as few calls as its size allows.
-bool ReadWholeFile(const std::filesystem::path& path, std::string* text) {
+bool ReadWholeFile(const std::filesystem::path& path, std::string* text) { return ReadWholeFile(path.c_str(), text); }
+
+bool ReadWholeFile(const char* path, std::string* text) {
   text->clear();
-  const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int file = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (file < 0) return false;
   struct stat status {};
   bool read_whole = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode);

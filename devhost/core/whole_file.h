@@ -15,5 +15,9 @@ bool WriteWholeFile(const std::filesystem::path& path, const std::string& text, 
 // file, when it is not a regular file (a directory, a FIFO, a device: the
 // host reads none of them) or when reading fails; `text` is then empty.
 bool ReadWholeFile(const std::filesystem::path& path, std::string* text);
+// The same for a path in the system's own spelling, without building a
+// std::filesystem::path (the INI values are read with it, file and all, for
+// every value).
+bool ReadWholeFile(const char* path, std::string* text);
 
 }  // namespace devhost
