@@ -11,6 +11,14 @@
 
 #include "devhost/core/whole_file.h"
 
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
 namespace devhost {
 namespace {
 
@@ -58,6 +66,119 @@ ReadResult ReadText(const std::string& path, std::string* all) {
   std::error_code code;
   return std::filesystem::exists(std::filesystem::symlink_status(path, code)) ? ReadResult::kUnreadable
                                                                               : ReadResult::kMissing;
+}
+
+#if !defined(_WIN32)
+// The INI files lately read, each kept open. A value is read from the bytes
+// the file holds at that moment, every time: its name is looked up first,
+// and the descriptor kept is used only while the name still names that
+// very file (the same device and inode, which cannot be given to another
+// file while the descriptor holds it) with the same owner, mode and change
+// time; a file written anew by the host is another inode. So a rewrite is
+// never missed, and a value costs a lookup and one read instead of a lookup,
+// an open, a look at the open file, a read and a close. Host calls come
+// from one thread.
+class HeldIniFiles {
+ public:
+  HeldIniFiles() = default;
+  HeldIniFiles(const HeldIniFiles&) = delete;
+  HeldIniFiles& operator=(const HeldIniFiles&) = delete;
+  ~HeldIniFiles() {
+    for (const Held& held : held_) ::close(held.file);
+  }
+
+  // As ReadText; false when the file is to be read the ordinary way (it is
+  // missing, not a regular file, or could not be read here).
+  bool Read(const std::string& path, std::string* all) {
+    struct stat named {};
+    if (::stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return false;
+    Held* held = Find(path);
+    if (held != nullptr && !Same(held->status, named)) {
+      Drop(held);
+      held = nullptr;
+    }
+    if (held == nullptr) held = Open(path, named);
+    if (held == nullptr) return false;
+    if (ReadAll(held->file, static_cast<std::size_t>(named.st_size), all)) return true;
+    Drop(held);
+    return false;
+  }
+
+ private:
+  struct Held {
+    std::string path;
+    int file;
+    struct stat status;
+  };
+
+  static bool Same(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_mode == b.st_mode && a.st_uid == b.st_uid &&
+           a.st_gid == b.st_gid && a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+  }
+
+  Held* Find(const std::string& path) {
+    for (Held& held : held_) {
+      if (held.path == path) return &held;
+    }
+    return nullptr;
+  }
+
+  void Drop(Held* held) {
+    ::close(held->file);
+    held_.erase(held_.begin() + (held - held_.data()));
+  }
+
+  // Opened without waiting, and kept only when it is the file the name named.
+  Held* Open(const std::string& path, const struct stat& named) {
+    const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0) return nullptr;
+    struct stat opened {};
+    if (::fstat(file, &opened) != 0 || !Same(opened, named)) {
+      ::close(file);
+      return nullptr;
+    }
+    if (held_.size() == kKept) Drop(&held_.front());
+    held_.push_back({path, file, opened});
+    return &held_.back();
+  }
+
+  // The whole file from its start, one byte more asked than its size, so
+  // that a file that has not grown ends at the first read.
+  static bool ReadAll(int file, std::size_t size, std::string* all) {
+    all->resize(size + 1);
+    std::size_t length = 0;
+    for (;;) {
+      if (length == all->size()) all->resize(2 * all->size());
+      const ssize_t count = ::pread(file, all->data() + length, all->size() - length, static_cast<off_t>(length));
+      if (count < 0 && errno == EINTR) continue;
+      if (count < 0) {
+        all->clear();
+        return false;
+      }
+      if (count == 0) break;
+      length += static_cast<std::size_t>(count);
+      if (length < all->size()) break;
+    }
+    all->resize(length);
+    return true;
+  }
+
+  static constexpr std::size_t kKept = 4;
+  std::vector<Held> held_;
+};
+
+HeldIniFiles& HeldFiles() {
+  static HeldIniFiles files;
+  return files;
+}
+#endif
+
+// Every value read is read from the file afresh.
+ReadResult ReadValueText(const std::string& path, std::string* all) {
+#if !defined(_WIN32)
+  if (HeldFiles().Read(path, all)) return ReadResult::kRead;
+#endif
+  return ReadText(path, all);
 }
 
 ReadResult ReadLines(const std::string& path, IniText* ini) {
@@ -245,7 +366,7 @@ IniIndexes& Indexes() {
 std::optional<std::string> ReadIniValue(const std::string& path, const std::string& section, const std::string& key,
                                         bool* missing) {
   std::string all;
-  const ReadResult read = ReadText(path, &all);
+  const ReadResult read = ReadValueText(path, &all);
   if (missing != nullptr) *missing = read == ReadResult::kMissing;
   if (read != ReadResult::kRead) return std::nullopt;
   const std::optional<std::string_view> value = Indexes().Of(path, std::move(all)).Find(section, key);

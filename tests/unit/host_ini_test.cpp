@@ -165,4 +165,13 @@ TEST_F(IniValueTest, FirstOccurrencesWinAndEveryChangeIsSeen) {
     ASSERT_EQ(host::IniValue("b.ini", 1, "A", "k", "%s", text), 0);
     EXPECT_STREQ(text, "7");
   }
+  // Replaced by another file, removed, and a folder in its place.
+  Write("c.ini", "[A]\nk=10\n");
+  fs::rename("c.ini", "a.ini");
+  ASSERT_EQ(host::IniValue("a.ini", 1, "A", "k", "%s", text), 0);
+  EXPECT_STREQ(text, "10");
+  fs::remove("a.ini");
+  EXPECT_EQ(host::IniValue("a.ini", 1, "A", "k", "%s", text), 1);
+  fs::create_directory("a.ini");
+  EXPECT_EQ(host::IniValue("a.ini", 1, "A", "k", "%s", text), 1);
 }
