@@ -11,7 +11,7 @@
 
 namespace devhost::store {
 
-void PrepareRecordHeap(std::size_t bytes) {
+RecordHeapRoom::RecordHeapRoom(std::size_t bytes) {
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && defined(MADV_HUGEPAGE)
   // Below this the small pages cost little.
   constexpr std::size_t kWorthIt = std::size_t{32} << 20;
@@ -32,11 +32,20 @@ void PrepareRecordHeap(std::size_t bytes) {
     parts.push_back(part);
     const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(part) + kLargePage - 1) & ~(kLargePage - 1);
     const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(part) + kPart) & ~(kLargePage - 1);
-    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    if (end > start && madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE) == 0) {
+      marked_.emplace_back(start, end);
+    }
   }
   for (void* part : parts) std::free(part);
 #else
   (void)bytes;
+#endif
+}
+
+RecordHeapRoom::~RecordHeapRoom() {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && defined(MADV_NOHUGEPAGE)
+  // The large pages already faulted in stay as they are.
+  for (const auto& [start, end] : marked_) madvise(reinterpret_cast<void*>(start), end - start, MADV_NOHUGEPAGE);
 #endif
 }
 

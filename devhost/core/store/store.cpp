@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 #include "devhost/core/codepage.h"
@@ -270,6 +271,7 @@ std::unique_ptr<Store> Store::Load(const std::string& directory, std::string* er
   store->directory_ = directory;
   store->MakeTables();
   std::error_code code;
+  std::optional<RecordHeapRoom> room;  // until the store is complete
   if (fs::is_directory(directory, code)) {
     std::vector<std::string> names = {kWarehousesFile, kGroupsFile, kDictionariesFile};
     for (const TableLayout& layout : TableLayouts()) names.push_back(layout.file);
@@ -279,7 +281,7 @@ std::unique_ptr<Store> Store::Load(const std::string& directory, std::string* er
       std::uintmax_t size = fs::file_size(fs::path(directory) / name, code);
       if (!code) text_bytes += size;
     }
-    PrepareRecordHeap(static_cast<std::size_t>(text_bytes));
+    room.emplace(static_cast<std::size_t>(text_bytes));
     for (const std::string& name : names) {
       fs::path path = fs::path(directory) / name;
       if (!fs::exists(path, code)) continue;
