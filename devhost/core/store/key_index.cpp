@@ -1,5 +1,6 @@
 #include "devhost/core/store/key_index.h"
 
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -7,45 +8,58 @@ namespace devhost::store {
 namespace {
 
 constexpr std::size_t kFewestSlots = 16;
+// The slot is picked by the top bits of a 32-bit hash.
+constexpr int kMostBits = 32;
 
 }  // namespace
 
-std::uint64_t KeyIndex::Hash(std::string_view key) {
+std::uint32_t KeyIndex::Hash(std::string_view key) {
   // FNV-1a, then mixed so that the top bits (which pick the slot) depend on
   // every byte.
   std::uint64_t hash = 0xCBF29CE484222325u;
   for (unsigned char byte : key) hash = (hash ^ byte) * 0x100000001B3u;
   hash ^= hash >> 31;
   hash *= 0x9E3779B97F4A7C15u;
-  return hash == 0 ? 1 : hash;
+  return static_cast<std::uint32_t>(hash >> 32);
+}
+
+bool KeyIndex::Holds(const Slot& slot, std::uint32_t hash, std::string_view key) const {
+  if (slot.hash != hash || slot.key_length != key.size()) return false;
+  if (key.empty()) return true;
+  if (key.size() <= kInline) return std::memcmp(slot.head, key.data(), key.size()) == 0;
+  return std::memcmp(slot.head, key.data(), kInline) == 0 &&
+         std::memcmp(rest_.data() + slot.rest_at, key.data() + kInline, key.size() - kInline) == 0;
 }
 
 void KeyIndex::Reset(std::size_t keys) {
   std::size_t count = kFewestSlots;
   int bits = 4;
-  while (count < 2 * keys) {
+  while (count < 2 * keys && bits < kMostBits) {
     count *= 2;
     ++bits;
   }
   slots_.assign(count, Slot{});
   taken_.assign(count / 64 + 1, 0);
-  keys_.clear();
+  rest_.clear();
   entries_ = 0;
-  shift_ = 64 - bits;
+  shift_ = 32 - bits;
 }
 
 void KeyIndex::Grow() {
+  if (shift_ == 0) throw std::length_error("key index full");
   std::vector<Slot> old;
   old.swap(slots_);
+  std::vector<std::uint64_t> old_taken;
+  old_taken.swap(taken_);
   slots_.assign(old.size() * 2, Slot{});
   taken_.assign(slots_.size() / 64 + 1, 0);
   --shift_;
   const std::size_t mask = slots_.size() - 1;
-  for (const Slot& slot : old) {
-    if (slot.hash == 0) continue;
-    std::size_t at = SlotOf(slot.hash);
-    while (slots_[at].hash != 0) at = (at + 1) & mask;
-    slots_[at] = slot;
+  for (std::size_t from = 0; from < old.size(); ++from) {
+    if ((old_taken[from / 64] >> (from % 64) & 1) == 0) continue;
+    std::size_t at = SlotOf(old[from].hash);
+    while (Taken(at)) at = (at + 1) & mask;
+    slots_[at] = old[from];
     taken_[at / 64] |= std::uint64_t{1} << (at % 64);
   }
 }
@@ -53,30 +67,34 @@ void KeyIndex::Grow() {
 void KeyIndex::Add(std::string_view key, std::size_t position) {
   if (slots_.empty()) Reset(0);
   if (2 * (entries_ + 1) > slots_.size()) Grow();
-  const std::uint64_t hash = Hash(key);
+  const std::uint32_t hash = Hash(key);
   const std::size_t mask = slots_.size() - 1;
   std::size_t at = SlotOf(hash);
-  for (; slots_[at].hash != 0; at = (at + 1) & mask) {
-    if (slots_[at].hash == hash && KeyOf(slots_[at]) == key) return;
+  for (; Taken(at); at = (at + 1) & mask) {
+    if (Holds(slots_[at], hash, key)) return;
   }
   constexpr std::size_t kLargest = std::numeric_limits<std::uint32_t>::max();
-  if (keys_.size() + key.size() > kLargest || position > kLargest) throw std::length_error("key index full");
+  const std::size_t rest = key.size() > kInline ? key.size() - kInline : 0;
+  if (rest_.size() + rest > kLargest || key.size() > kLargest || position > kLargest) {
+    throw std::length_error("key index full");
+  }
   Slot& slot = slots_[at];
   slot.hash = hash;
-  slot.key_at = static_cast<std::uint32_t>(keys_.size());
-  slot.key_length = static_cast<std::uint32_t>(key.size());
   slot.position = static_cast<std::uint32_t>(position);
+  slot.key_length = static_cast<std::uint32_t>(key.size());
+  slot.rest_at = static_cast<std::uint32_t>(rest_.size());
+  if (!key.empty()) std::memcpy(slot.head, key.data(), key.size() - rest);
+  if (rest != 0) rest_.append(key.substr(kInline));
   taken_[at / 64] |= std::uint64_t{1} << (at % 64);
-  keys_.append(key);
   ++entries_;
 }
 
 std::int64_t KeyIndex::Find(std::string_view key) const {
   if (entries_ == 0) return -1;
-  const std::uint64_t hash = Hash(key);
+  const std::uint32_t hash = Hash(key);
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t at = SlotOf(hash); Taken(at); at = (at + 1) & mask) {
-    if (slots_[at].hash == hash && KeyOf(slots_[at]) == key) return static_cast<std::int64_t>(slots_[at].position);
+    if (Holds(slots_[at], hash, key)) return static_cast<std::int64_t>(slots_[at].position);
   }
   return -1;
 }

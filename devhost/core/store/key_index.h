@@ -1,7 +1,9 @@
 // Where the first record with a given key lies: an open-addressing table of
-// key hashes and positions, with the keys kept side by side in one text, so
-// that a look-up costs one probe of a flat array (and a key compare only
-// when the hash matches) however large the table grows. A bit per slot says
+// key hashes and positions, so that a look-up costs one probe of a flat
+// array however large the table grows. The first bytes of every key sit in
+// its slot, and a slot never straddles a cache line, so that finding a short
+// key (all the keys the host looks up are short) reads one line; only the
+// rest of a longer key is kept apart, in one text. A bit per slot says
 // whether it is taken: a key that is not there (the usual answer for
 // additional fields) is mostly told by that small map alone.
 #pragma once
@@ -20,8 +22,8 @@ class KeyIndex {
   void Reset(std::size_t keys);
 
   // Files `key` under `position` unless the key is filed already (the first
-  // position of a key wins). Throws std::length_error past 4 GB of keys or
-  // 2^32 positions.
+  // position of a key wins). Throws std::length_error past 4 GB of keys,
+  // 2^31 keys or 2^32 positions.
   void Add(std::string_view key, std::size_t position);
 
   // The position filed under `key`, or -1.
@@ -30,25 +32,29 @@ class KeyIndex {
   bool empty() const { return entries_ == 0; }
 
  private:
-  struct Slot {
-    std::uint64_t hash = 0;  // 0: empty (hashes are never 0)
-    std::uint32_t key_at = 0;
-    std::uint32_t key_length = 0;
+  static constexpr std::size_t kInline = 16;
+
+  // 32 bytes, aligned so that two share a line and none is split.
+  struct alignas(32) Slot {
+    std::uint32_t hash = 0;  // the top half of the key's hash, which picks the slot
     std::uint32_t position = 0;
+    std::uint32_t key_length = 0;
+    std::uint32_t rest_at = 0;  // where the bytes past the first kInline lie in rest_
+    char head[kInline] = {};
   };
 
-  static std::uint64_t Hash(std::string_view key);
-  std::size_t SlotOf(std::uint64_t hash) const { return static_cast<std::size_t>(hash >> shift_); }
-  std::string_view KeyOf(const Slot& slot) const { return {keys_.data() + slot.key_at, slot.key_length}; }
+  static std::uint32_t Hash(std::string_view key);
+  std::size_t SlotOf(std::uint32_t hash) const { return static_cast<std::size_t>(hash >> shift_); }
+  bool Holds(const Slot& slot, std::uint32_t hash, std::string_view key) const;
   void Grow();
 
   bool Taken(std::size_t at) const { return (taken_[at / 64] >> (at % 64) & 1) != 0; }
 
   std::vector<Slot> slots_;
   std::vector<std::uint64_t> taken_;
-  std::string keys_;
+  std::string rest_;
   std::size_t entries_ = 0;
-  int shift_ = 64;
+  int shift_ = 32;
 };
 
 }  // namespace devhost::store
