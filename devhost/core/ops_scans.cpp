@@ -133,6 +133,10 @@ std::string ProductLookupKey(const store::StoredRecord& record) {
 // its place in the record.
 constexpr std::size_t kExtraNameWidth = store::offsets::kExtraOwnerTable - store::offsets::kExtraName;
 
+// The owner's part of an additional field's key: an owner's fields are
+// asked for one after another, and filed side by side.
+constexpr std::size_t kExtraOwnerKeyBytes = sizeof(i32) + 2 * sizeof(i16);
+
 std::string ExtraFieldKeyOf(i32 owner_number, i16 owner_sub, i16 owner_table, const char* name) {
   std::string key;
   Append(&key, owner_number);
@@ -290,7 +294,8 @@ DEVHOST_OP i32 torlen_GetExtraField(i32, i32 number, i32 sub_number, i32 owner_t
   std::shared_ptr<const devhost::store::Store> store = devhost::store::ActiveStore();
   const std::int64_t found = store->FindFirst(
       devhost::store::kExtraFieldTable, "owner and name", devhost::ExtraFieldLookupKey,
-      devhost::ExtraFieldKeyOf(number, static_cast<i16>(sub_number), static_cast<i16>(owner_table), name));
+      devhost::ExtraFieldKeyOf(number, static_cast<i16>(sub_number), static_cast<i16>(owner_table), name),
+      devhost::kExtraOwnerKeyBytes);
   if (found < 0) return -1;
   if (record) {
     store->table(devhost::store::kExtraFieldTable)->records[found].CopyTo(static_cast<unsigned char*>(record));

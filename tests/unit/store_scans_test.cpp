@@ -403,25 +403,30 @@ TEST_F(StoreScans, DictionaryTexts) {
 
 // The look-ups' index answers as a map of first positions does, through its
 // growth, for keys that share their ends, hold NUL bytes or are empty, and
-// for keys too long to sit whole in a slot that share their beginnings.
+// for keys too long to sit whole in a slot that share their beginnings;
+// whether keys are filed by the whole key or by their first bytes alone.
 TEST(KeyIndex, FindsTheFirstPositionOfEveryKeyAndNothingElse) {
-  devhost::store::KeyIndex index;
-  std::map<std::string, std::size_t> first;
-  index.Reset(4);
-  for (std::size_t i = 0; i < 5000; ++i) {
-    std::string key = "k" + std::to_string(i % 3000);
-    if (i % 7 == 0) key += std::string("\0x", 2);
-    if (i % 5 == 0) key = "a beginning longer than a slot " + key;
-    if (i == 4999) key.clear();
-    index.Add(key, i);
-    first.try_emplace(key, i);
+  for (std::size_t home_bytes : {devhost::store::KeyIndex::kWholeKey, std::size_t{2}, std::size_t{40}}) {
+    devhost::store::KeyIndex index;
+    std::map<std::string, std::size_t> first;
+    index.Reset(4, home_bytes);
+    for (std::size_t i = 0; i < 5000; ++i) {
+      std::string key = "k" + std::to_string(i % 3000);
+      if (i % 7 == 0) key += std::string("\0x", 2);
+      if (i % 5 == 0) key = "a beginning longer than a slot " + key;
+      if (i == 4999) key.clear();
+      index.Add(key, i);
+      first.try_emplace(key, i);
+    }
+    for (const auto& [key, position] : first) {
+      ASSERT_EQ(index.Find(key), static_cast<std::int64_t>(position)) << key << " " << home_bytes;
+    }
+    for (const std::string& absent :
+         {std::string("k3000"), std::string("k7\0", 3), std::string("x"), std::string("k"),
+          std::string("a beginning longer than a slot k1"), std::string("a beginning longer than a slot ")}) {
+      EXPECT_EQ(index.Find(absent), -1) << absent << " " << home_bytes;
+    }
+    index.Reset(0);
+    EXPECT_EQ(index.Find("k1"), -1);
   }
-  for (const auto& [key, position] : first) ASSERT_EQ(index.Find(key), static_cast<std::int64_t>(position)) << key;
-  for (const std::string& absent :
-       {std::string("k3000"), std::string("k7\0", 3), std::string("x"), std::string("k"),
-        std::string("a beginning longer than a slot k1"), std::string("a beginning longer than a slot ")}) {
-    EXPECT_EQ(index.Find(absent), -1) << absent;
-  }
-  index.Reset(0);
-  EXPECT_EQ(index.Find("k1"), -1);
 }

@@ -11,16 +11,26 @@ constexpr std::size_t kFewestSlots = 16;
 // The slot is picked by the top bits of a 32-bit hash.
 constexpr int kMostBits = 32;
 
-}  // namespace
+// FNV-1a, then mixed so that the top bits (which pick the slot) depend on
+// every byte.
+std::uint64_t Fnv(std::uint64_t hash, std::string_view bytes) {
+  for (unsigned char byte : bytes) hash = (hash ^ byte) * 0x100000001B3u;
+  return hash;
+}
 
-std::uint32_t KeyIndex::Hash(std::string_view key) {
-  // FNV-1a, then mixed so that the top bits (which pick the slot) depend on
-  // every byte.
-  std::uint64_t hash = 0xCBF29CE484222325u;
-  for (unsigned char byte : key) hash = (hash ^ byte) * 0x100000001B3u;
+std::uint32_t Mixed(std::uint64_t hash) {
   hash ^= hash >> 31;
   hash *= 0x9E3779B97F4A7C15u;
   return static_cast<std::uint32_t>(hash >> 32);
+}
+
+}  // namespace
+
+KeyIndex::Hashes KeyIndex::Hash(std::string_view key) const {
+  const std::size_t home = key.size() < home_bytes_ ? key.size() : home_bytes_;
+  const std::uint64_t head = Fnv(0xCBF29CE484222325u, key.substr(0, home));
+  const std::uint32_t home_hash = Mixed(head);
+  return {home_hash, home == key.size() ? home_hash : Mixed(Fnv(head, key.substr(home)))};
 }
 
 bool KeyIndex::Holds(const Slot& slot, std::uint32_t hash, std::string_view key) const {
@@ -31,7 +41,7 @@ bool KeyIndex::Holds(const Slot& slot, std::uint32_t hash, std::string_view key)
          std::memcmp(rest_.data() + slot.rest_at, key.data() + kInline, key.size() - kInline) == 0;
 }
 
-void KeyIndex::Reset(std::size_t keys) {
+void KeyIndex::Reset(std::size_t keys, std::size_t home_bytes) {
   std::size_t count = kFewestSlots;
   int bits = 4;
   while (count < 2 * keys && bits < kMostBits) {
@@ -42,6 +52,8 @@ void KeyIndex::Reset(std::size_t keys) {
   taken_.assign(count / 64 + 1, 0);
   rest_.clear();
   entries_ = 0;
+  // The beginning must sit in the slot for the table to grow.
+  home_bytes_ = home_bytes == kWholeKey || home_bytes <= kInline ? home_bytes : kInline;
   shift_ = 32 - bits;
 }
 
@@ -57,7 +69,12 @@ void KeyIndex::Grow() {
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t from = 0; from < old.size(); ++from) {
     if ((old_taken[from / 64] >> (from % 64) & 1) == 0) continue;
-    std::size_t at = SlotOf(old[from].hash);
+    const Slot& slot = old[from];
+    std::uint32_t home = slot.hash;
+    if (home_bytes_ != kWholeKey) {
+      home = Hash(std::string_view(slot.head, slot.key_length < home_bytes_ ? slot.key_length : home_bytes_)).home;
+    }
+    std::size_t at = SlotOf(home);
     while (Taken(at)) at = (at + 1) & mask;
     slots_[at] = old[from];
     taken_[at / 64] |= std::uint64_t{1} << (at % 64);
@@ -67,11 +84,11 @@ void KeyIndex::Grow() {
 void KeyIndex::Add(std::string_view key, std::size_t position) {
   if (slots_.empty()) Reset(0);
   if (2 * (entries_ + 1) > slots_.size()) Grow();
-  const std::uint32_t hash = Hash(key);
+  const Hashes hash = Hash(key);
   const std::size_t mask = slots_.size() - 1;
-  std::size_t at = SlotOf(hash);
+  std::size_t at = SlotOf(hash.home);
   for (; Taken(at); at = (at + 1) & mask) {
-    if (Holds(slots_[at], hash, key)) return;
+    if (Holds(slots_[at], hash.whole, key)) return;
   }
   constexpr std::size_t kLargest = std::numeric_limits<std::uint32_t>::max();
   const std::size_t rest = key.size() > kInline ? key.size() - kInline : 0;
@@ -79,7 +96,7 @@ void KeyIndex::Add(std::string_view key, std::size_t position) {
     throw std::length_error("key index full");
   }
   Slot& slot = slots_[at];
-  slot.hash = hash;
+  slot.hash = hash.whole;
   slot.position = static_cast<std::uint32_t>(position);
   slot.key_length = static_cast<std::uint32_t>(key.size());
   slot.rest_at = static_cast<std::uint32_t>(rest_.size());
@@ -91,10 +108,10 @@ void KeyIndex::Add(std::string_view key, std::size_t position) {
 
 std::int64_t KeyIndex::Find(std::string_view key) const {
   if (entries_ == 0) return -1;
-  const std::uint32_t hash = Hash(key);
+  const Hashes hash = Hash(key);
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t at = SlotOf(hash); Taken(at); at = (at + 1) & mask) {
-    if (Holds(slots_[at], hash, key)) return static_cast<std::int64_t>(slots_[at].position);
+  for (std::size_t at = SlotOf(hash.home); Taken(at); at = (at + 1) & mask) {
+    if (Holds(slots_[at], hash.whole, key)) return static_cast<std::int64_t>(slots_[at].position);
   }
   return -1;
 }

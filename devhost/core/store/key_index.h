@@ -5,7 +5,9 @@
 // key (all the keys the host looks up are short) reads one line; only the
 // rest of a longer key is kept apart, in one text. A bit per slot says
 // whether it is taken: a key that is not there (the usual answer for
-// additional fields) is mostly told by that small map alone.
+// additional fields) is mostly told by that small map alone. Keys may be
+// filed by their beginning alone, so that keys looked up one after another
+// (the fields of one owner) lie side by side and share their lines.
 #pragma once
 
 #include <cstddef>
@@ -18,8 +20,11 @@ namespace devhost::store {
 
 class KeyIndex {
  public:
-  // Forgets every key and makes room for about `keys` of them.
-  void Reset(std::size_t keys);
+  static constexpr std::size_t kWholeKey = static_cast<std::size_t>(-1);
+
+  // Forgets every key and makes room for about `keys` of them. Keys that
+  // share their first `home_bytes` bytes (at most 16) are filed side by side.
+  void Reset(std::size_t keys, std::size_t home_bytes = kWholeKey);
 
   // Files `key` under `position` unless the key is filed already (the first
   // position of a key wins). Throws std::length_error past 4 GB of keys,
@@ -36,14 +41,18 @@ class KeyIndex {
 
   // 32 bytes, aligned so that two share a line and none is split.
   struct alignas(32) Slot {
-    std::uint32_t hash = 0;  // the top half of the key's hash, which picks the slot
+    std::uint32_t hash = 0;  // the top half of the whole key's hash
     std::uint32_t position = 0;
     std::uint32_t key_length = 0;
     std::uint32_t rest_at = 0;  // where the bytes past the first kInline lie in rest_
     char head[kInline] = {};
   };
 
-  static std::uint32_t Hash(std::string_view key);
+  struct Hashes {
+    std::uint32_t home;   // of the first home_bytes_ bytes: picks the slot
+    std::uint32_t whole;  // of the whole key: tells keys of one home apart
+  };
+  Hashes Hash(std::string_view key) const;
   std::size_t SlotOf(std::uint32_t hash) const { return static_cast<std::size_t>(hash >> shift_); }
   bool Holds(const Slot& slot, std::uint32_t hash, std::string_view key) const;
   void Grow();
@@ -54,6 +63,7 @@ class KeyIndex {
   std::vector<std::uint64_t> taken_;
   std::string rest_;
   std::size_t entries_ = 0;
+  std::size_t home_bytes_ = kWholeKey;
   int shift_ = 32;
 };
 

@@ -571,7 +571,8 @@ const Table* Store::table(int number) const {
   return nullptr;
 }
 
-std::int64_t Store::FindFirst(int number, const char* name, RecordKey key_of, std::string_view key) const {
+std::int64_t Store::FindFirst(int number, const char* name, RecordKey key_of, std::string_view key,
+                              std::size_t home_bytes) const {
   const Table* found = table(number);
   if (!found) return -1;
   auto named = std::find_if(lookups_.begin(), lookups_.end(),
@@ -585,7 +586,7 @@ std::int64_t Store::FindFirst(int number, const char* name, RecordKey key_of, st
   }
   Lookup& lookup = *named;
   if (lookup.version != found->version || lookup.records != found->records.size() || lookup.first.empty()) {
-    lookup.first.Reset(found->records.size());
+    lookup.first.Reset(found->records.size(), home_bytes);
     for (std::size_t i = 0; i < found->records.size(); ++i) lookup.first.Add(key_of(found->records[i]), i);
     lookup.version = found->version;
     lookup.records = found->records.size();

@@ -101,8 +101,10 @@ class Store {
   // The position of the first record of table `number` whose key (key_of)
   // is `key`, or -1 (also for a table the store does not keep). The index
   // behind it is made on the first look-up under `name` and made anew once
-  // the table has changed.
-  std::int64_t FindFirst(int number, const char* name, RecordKey key_of, std::string_view key) const;
+  // the table has changed. Keys that share their first `home_bytes` bytes
+  // are filed side by side (see KeyIndex::Reset).
+  std::int64_t FindFirst(int number, const char* name, RecordKey key_of, std::string_view key,
+                         std::size_t home_bytes = KeyIndex::kWholeKey) const;
 
   // The ProductOrder of each product, by position in the product table.
   // Taken while the products are packed, so that a scan need not read the
