@@ -130,7 +130,10 @@ def main():
         report = subprocess.run(["perf", "report", "-i", data, "--no-children", "--stdio", "--percent-limit", "1.5",
                                  "--time", window], check=True, capture_output=True, text=True).stdout
         print("\nTop of the profile of the export action (the document), %d products, standard profile:" % size)
-        print("\n".join(line for line in report.splitlines() if line.strip()[:1].isdigit()))
+        # A piece's format spelled out as the compiler names it, char by char,
+        # is shortened to its length.
+        spelled = re.compile(r"\{char \[\d+\]\{[^}]*\}\}")
+        print("\n".join(spelled.sub("", line) for line in report.splitlines() if line.strip()[:1].isdigit()))
     return 0
 
 
