@@ -99,7 +99,7 @@ class HeldIniFiles {
     }
     if (held == nullptr) held = Open(path, named);
     if (held == nullptr) return false;
-    if (ReadAll(held->file, static_cast<std::size_t>(named.st_size), all)) return true;
+    if (ReadWholeOpenFile(held->file, static_cast<std::size_t>(named.st_size), all)) return true;
     Drop(held);
     return false;
   }
@@ -140,27 +140,6 @@ class HeldIniFiles {
     if (held_.size() == kKept) Drop(&held_.front());
     held_.push_back({path, file, opened});
     return &held_.back();
-  }
-
-  // The whole file from its start, one byte more asked than its size, so
-  // that a file that has not grown ends at the first read.
-  static bool ReadAll(int file, std::size_t size, std::string* all) {
-    all->resize(size + 1);
-    std::size_t length = 0;
-    for (;;) {
-      if (length == all->size()) all->resize(2 * all->size());
-      const ssize_t count = ::pread(file, all->data() + length, all->size() - length, static_cast<off_t>(length));
-      if (count < 0 && errno == EINTR) continue;
-      if (count < 0) {
-        all->clear();
-        return false;
-      }
-      if (count == 0) break;
-      length += static_cast<std::size_t>(count);
-      if (length < all->size()) break;
-    }
-    all->resize(length);
-    return true;
   }
 
   static constexpr std::size_t kKept = 4;

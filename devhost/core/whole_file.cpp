@@ -66,31 +66,32 @@ bool ReadWholeFile(const char* path, std::string* text) { return ReadWholeFile(s
 // before reading; a regular file is read in as few calls as its size allows.
 bool ReadWholeFile(const std::filesystem::path& path, std::string* text) { return ReadWholeFile(path.c_str(), text); }
 
+bool ReadWholeOpenFile(int file, std::size_t size, std::string* text) {
+  text->resize(size + 1);
+  std::size_t length = 0;
+  for (;;) {
+    if (length == text->size()) text->resize(2 * text->size());
+    const ssize_t count = ::pread(file, text->data() + length, text->size() - length, static_cast<off_t>(length));
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      text->clear();
+      return false;
+    }
+    if (count == 0) break;
+    length += static_cast<std::size_t>(count);
+    if (length < text->size()) break;  // a short read of a regular file: its end
+  }
+  text->resize(length);
+  return true;
+}
+
 bool ReadWholeFile(const char* path, std::string* text) {
   text->clear();
   const int file = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (file < 0) return false;
   struct stat status {};
-  bool read_whole = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode);
-  if (read_whole) {
-    // One byte more than the size, so that a file that has not grown ends
-    // at the first read.
-    text->resize(static_cast<std::size_t>(status.st_size) + 1);
-    std::size_t length = 0;
-    for (;;) {
-      if (length == text->size()) text->resize(2 * text->size());
-      const ssize_t count = ::read(file, text->data() + length, text->size() - length);
-      if (count < 0 && errno == EINTR) continue;
-      if (count < 0) {
-        read_whole = false;
-        break;
-      }
-      if (count == 0) break;
-      length += static_cast<std::size_t>(count);
-      if (length < text->size()) break;  // a short read of a regular file: its end
-    }
-    text->resize(read_whole ? length : 0);
-  }
+  const bool read_whole = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode) &&
+                          ReadWholeOpenFile(file, static_cast<std::size_t>(status.st_size), text);
   ::close(file);
   return read_whole;
 }

@@ -1,6 +1,7 @@
 // Reading and writing a whole file of the installation in one step.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -19,5 +20,13 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string* text);
 // std::filesystem::path (the INI values are read with it, file and all, for
 // every value).
 bool ReadWholeFile(const char* path, std::string* text);
+
+#if !defined(_WIN32)
+// Reads the open regular file `file`, `size` bytes when it was looked at,
+// from its start into `text`: one byte more is asked than its size, so that
+// a file that has not grown ends at the first read. False when reading
+// fails; `text` is then empty.
+bool ReadWholeOpenFile(int file, std::size_t size, std::string* text);
+#endif
 
 }  // namespace devhost
