@@ -119,7 +119,7 @@ constexpr std::size_t CDataBufferSize(std::size_t length) { return 5 * length + 
 void WriteProductElement(host::HostFile* document, std::int16_t warehouse, const ProductRecord& record,
                          const ProductData& data) {
   record.TerminateTexts();
-  WritePieces(kPieces, Element{document, warehouse, record, data, frame::InstallationProfile()});
+  WritePieces<kPieces>(Element{document, warehouse, record, data, frame::InstallationProfile()});
 }
 
 void WriteExtraFields(host::HostFile* document, std::int32_t owner_number, std::int16_t owner_sub,

@@ -2,7 +2,10 @@
 // table that says for which profiles a piece is written.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <utility>
 
 #include "catalog/elements/safe_attribute.h"
 #include "catalog/record/profile_index.h"
@@ -59,12 +62,14 @@ struct Piece {
 
 inline bool Applies(const Piece& piece, int profile) { return RowApplies(piece.when, piece.profiles.Has(profile)); }
 
-// Writes the pieces that apply to `element`'s profile, in their order.
-template <std::size_t N>
-void WritePieces(const Piece (&pieces)[N], const Element& element) {
-  for (const Piece& piece : pieces) {
-    if (Applies(piece, element.profile)) piece.write(element);
-  }
+// Writes the pieces of the table `kTable` that apply to `element`'s profile,
+// in their order. The table is a template argument, so that each row is a
+// direct call and a row for every profile is not tested at all.
+template <const auto& kTable>
+void WritePieces(const Element& element) {
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    ((Applies(kTable[I], element.profile) ? kTable[I].write(element) : void()), ...);
+  }(std::make_index_sequence<std::size(kTable)>{});
 }
 
 }  // namespace shoplink::catalog::product_pieces

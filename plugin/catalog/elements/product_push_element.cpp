@@ -67,7 +67,7 @@ constexpr Piece kPieces[] = {
 void WriteProductPushElement(host::HostFile* document, std::int16_t warehouse, const ProductRecord& record,
                              const ProductData& data, const unsigned char* current_product) {
   record.TerminateTexts();
-  WritePieces(kPieces, Element{document, warehouse, record, data, frame::InstallationProfile(), current_product});
+  WritePieces<kPieces>(Element{document, warehouse, record, data, frame::InstallationProfile(), current_product});
 }
 
 }  // namespace shoplink::catalog
