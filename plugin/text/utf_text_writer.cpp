@@ -12,6 +12,9 @@
 namespace shoplink::text {
 namespace {
 
+using writer_detail::kOutputBlockSize;
+using writer_detail::kPieceRoom;
+
 // Destroys the file holder on every path; a file still in it is closed.
 class ScopedFileHolder {
  public:
@@ -40,15 +43,6 @@ class HostBlock {
   char* block_;
 };
 
-// The output block of a document: the UTF-8 of its pieces gathers here and
-// goes to the host's file in blocks. A piece is formatted straight into the
-// block and converted where it stands, so the block keeps room at its end for
-// the longest piece converted (three times its formatting buffer, plus 10,
-// and the terminating NUL of a flush).
-constexpr std::size_t kOutputBlockSize = 0x100000;
-constexpr std::size_t kPieceRoom = 3 * (kPieceBufferSize - 1) + 10 + 1;
-static_assert(kOutputBlockSize >= kPieceRoom);
-
 // The documents open for writing through an OutputDocument, whether each
 // lost a piece, and the two host blocks each writes through (taken at its
 // first piece, kept until it is closed). Only a handful are ever open at
@@ -65,10 +59,15 @@ struct TrackedDocument {
 // that no piece pays for a guard.
 constinit std::vector<TrackedDocument> open_documents;
 
-std::vector<TrackedDocument>& OpenDocuments() { return open_documents; }
+// The open documents, for a change to them: the recent document is
+// forgotten, since the change may move or remove it.
+std::vector<TrackedDocument>& OpenDocuments() {
+  writer_detail::recent_document = {};
+  return open_documents;
+}
 
 TrackedDocument* Tracked(const host::HostFile* file) {
-  for (TrackedDocument& document : OpenDocuments()) {
+  for (TrackedDocument& document : open_documents) {
     if (document.file == file) return &document;
   }
   return nullptr;
@@ -204,14 +203,13 @@ bool ConfirmWrittenWhole(OutputDocument& document) {
 
 namespace writer_detail {
 
-PieceTarget BeginPiece(host::HostFile* file) {
+constinit RecentDocument recent_document;
+
+PieceTarget LookUpPieceTarget(host::HostFile* file) {
   if (TrackedDocument* document = file != nullptr ? Tracked(file) : nullptr; document != nullptr) {
-    // Most pieces: both blocks are there and the piece fits.
-    if (document->piece != nullptr && document->output != nullptr && kOutputBlockSize - document->pending >= kPieceRoom)
-        [[likely]] {
-      return {file, document->output + document->pending, document, &document->pending};
-    }
-    return {file, DocumentPieceTarget(document), document, &document->pending};
+    char* text = DocumentPieceTarget(document);
+    if (text != nullptr) recent_document = {file, document, document->output, &document->pending};
+    return {file, text, document, &document->pending};
   }
   return {file, static_cast<char*>(host::MemAlloc(1, kPieceBufferSize)), nullptr, nullptr};
 }

@@ -161,7 +161,36 @@ struct PieceTarget {
   std::size_t* pending;  // the document's gathered bytes, which the piece ends
 };
 
-PieceTarget BeginPiece(host::HostFile* file);
+// The output block of a document: the UTF-8 of its pieces gathers here and
+// goes to the host's file in blocks. A piece is formatted straight into the
+// block and converted where it stands, so the block keeps room at its end for
+// the longest piece converted (three times its formatting buffer, plus 10,
+// and the terminating NUL of a flush).
+inline constexpr std::size_t kOutputBlockSize = 0x100000;
+inline constexpr std::size_t kPieceRoom = 3 * (kPieceBufferSize - 1) + 10 + 1;
+static_assert(kOutputBlockSize >= kPieceRoom);
+
+// The document the last piece went to, once both its blocks are there, so
+// that the next piece to it needs no look-up. Forgotten whenever the open
+// documents change.
+struct RecentDocument {
+  host::HostFile* file = nullptr;
+  void* document = nullptr;
+  char* output = nullptr;
+  std::size_t* pending = nullptr;
+};
+extern constinit RecentDocument recent_document;
+
+PieceTarget LookUpPieceTarget(host::HostFile* file);
+
+inline PieceTarget BeginPiece(host::HostFile* file) {
+  const RecentDocument& recent = recent_document;
+  // Most pieces: the document of the piece before, and the piece fits.
+  if (file == recent.file && file != nullptr && kOutputBlockSize - *recent.pending >= kPieceRoom) [[likely]] {
+    return {file, recent.output + *recent.pending, recent.document, recent.pending};
+  }
+  return LookUpPieceTarget(file);
+}
 // Converts the formatted piece and hands it on (or frees a lone piece's
 // block).
 void EndConvertedPiece(const PieceTarget& target, const ConversionSpan& span);

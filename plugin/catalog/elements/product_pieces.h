@@ -69,7 +69,8 @@ template <const auto& kTable>
 void WritePieces(const Element& element) {
   [&]<std::size_t... I>(std::index_sequence<I...>) {
     ((Applies(kTable[I], element.profile) ? kTable[I].write(element) : void()), ...);
-  }(std::make_index_sequence<std::size(kTable)>{});
+  }
+  (std::make_index_sequence<std::size(kTable)>{});
 }
 
 }  // namespace shoplink::catalog::product_pieces
