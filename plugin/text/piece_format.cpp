@@ -38,11 +38,7 @@ inline void Copy(char* to, const char* from, std::size_t length) {
   }
 }
 
-// "00" to "99", for writing numbers two digits at a time.
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+using format_detail::kDigitPairs;
 
 // Writes the decimal digits of `value`, at least `fewest` of them (zeros in
 // front), so that they end just before `end`; returns where they begin.
@@ -63,8 +59,6 @@ char* DigitsBefore(char* end, std::uint64_t value, int fewest) {
   return at;
 }
 
-constexpr std::uint64_t Power(int exponent) { return exponent == 0 ? 1 : 10 * Power(exponent - 1); }
-
 // A price or quantity with few decimals (at most six), rounded as the C library rounds
 // the exact value: the scaled value's fraction must be clearly off a tie,
 // where the product's own rounding cannot decide. Writes the text so that
@@ -72,7 +66,7 @@ constexpr std::uint64_t Power(int exponent) { return exponent == 0 ? 1 : 10 * Po
 // is not such a number.
 template <int Precision>
 [[gnu::always_inline]] inline char* ShortFixedBefore(char* end, double value) {
-  constexpr std::uint64_t kUnit = Power(Precision);
+  constexpr std::uint64_t kUnit = format_detail::TenTo(Precision);
   const double scaled = std::fabs(value) * static_cast<double>(kUnit);
   if (!(scaled < 1099511627776.0)) return nullptr;  // 2^40: the product is off by at most 2^-13
   // Below 2^40 the conversion truncates exactly, and the fraction left is
@@ -281,6 +275,32 @@ void PieceSink::Repeat(char c, std::size_t count) {
 namespace format_detail {
 
 void ThisFormatCannotBeRead() {}
+
+// The magnitude is split into two halves of 26 bits, whose products with a
+// unit of at most 10^6 are exact; the scaled value less the half then is
+// the difference of two near numbers, which is exact too, and the sign of
+// its sum with the low half's product is the sign of the exact sum.
+std::uint32_t RoundNearHalf(double magnitude, double unit, std::uint32_t whole) {
+  const double split = magnitude * 134217729.0;  // 2^27 + 1
+  const double high = split - (split - magnitude);
+  const double low = magnitude - high;
+  const double above = (high * unit - (static_cast<double>(whole) + 0.5)) + low * unit;
+  if (above > 0) return whole + 1;
+  if (above < 0) return whole;
+  return whole + (whole & 1);
+}
+
+char* LongDigitsAt(char* at, std::uint32_t value) {
+  const std::uint32_t low = value % 10000;
+  value /= 10000;
+  if (value >= 10000) {
+    at = ShortDigitsAt(at, value / 10000);
+    at = FixedDigitsAt<4>(at, value % 10000);
+  } else {
+    at = ShortDigitsAt(at, value);
+  }
+  return FixedDigitsAt<4>(at, low);
+}
 
 // Zeros of a zero-padded number in front of its digits, when its width is
 // one a scratch holds.

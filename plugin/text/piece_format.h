@@ -21,6 +21,8 @@
 // none, h and hh, which cut it as printf does).
 #pragma once
 
+#include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -93,6 +95,18 @@ class PieceSink {
       NumberCut(text, length);
     }
   }
+  // A number of at most kNumberCopy bytes written straight into the piece:
+  // `write(at)` puts it at `at` and returns its end. False, with nothing
+  // written, when the room left is shorter.
+  template <typename Write>
+  bool WriteNumber(const Write& write) {
+    const std::size_t written = written_;
+    if (room_ - written < kNumberCopy) [[unlikely]]
+      return false;
+    char* const at = out_ + written;
+    written_ = written + static_cast<std::size_t>(write(at) - at);
+    return true;
+  }
   // Host text that may need the conversion (or hold a NUL, which ends the
   // piece).
   void Text(const char* text, std::size_t length) {
@@ -161,6 +175,129 @@ template <int Precision>
 void PutFixed(PieceSink& sink, double value);
 void PutText(PieceSink& sink, const Spec& spec, const char* text, std::size_t length);
 void PutChar(PieceSink& sink, const Spec& spec, char c);
+
+// Decimal digits written forward, two at a time from a table of the pairs
+// "00" to "99". Each writer puts its digits at `at` and returns their end.
+inline constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+constexpr std::uint64_t TenTo(int exponent) { return exponent == 0 ? 1 : 10 * TenTo(exponent - 1); }
+
+// Exactly Count digits of a value below 10^Count, zeros in front.
+template <int Count>
+[[gnu::always_inline]] inline char* FixedDigitsAt(char* at, std::uint32_t value) {
+  if constexpr (Count == 1) {
+    *at = static_cast<char>('0' + value);
+    return at + 1;
+  } else if constexpr (Count == 2) {
+    std::memcpy(at, kDigitPairs + 2 * value, 2);
+    return at + 2;
+  } else if constexpr (Count > 2) {
+    at = FixedDigitsAt<Count - 2>(at, value / 100);
+    return FixedDigitsAt<2>(at, value % 100);
+  } else {
+    return at;
+  }
+}
+
+// A value below 10000, without zeros in front.
+[[gnu::always_inline]] inline char* ShortDigitsAt(char* at, std::uint32_t value) {
+  if (value < 100) {
+    if (value < 10) return FixedDigitsAt<1>(at, value);
+    return FixedDigitsAt<2>(at, value);
+  }
+  const std::uint32_t high = value / 100;
+  at = high < 10 ? FixedDigitsAt<1>(at, high) : FixedDigitsAt<2>(at, high);
+  return FixedDigitsAt<2>(at, value % 100);
+}
+
+// A value of 10000 or more.
+char* LongDigitsAt(char* at, std::uint32_t value);
+
+// Any value, without zeros in front; the short ones in line.
+[[gnu::always_inline]] inline char* DigitsAt(char* at, std::uint32_t value) {
+  if (value < 10000) [[likely]]
+    return ShortDigitsAt(at, value);
+  return LongDigitsAt(at, value);
+}
+
+// At least Fewest digits, zeros in front.
+template <int Fewest>
+[[gnu::always_inline]] inline char* PaddedDigitsAt(char* at, std::uint32_t value) {
+  if constexpr (Fewest > 1) {
+    if (value < TenTo(Fewest)) return FixedDigitsAt<Fewest>(at, value);
+  }
+  return DigitsAt(at, value);
+}
+
+// %d %i %u of a 32-bit value with no width, or zero-padded to a width of
+// ten at most, written in line; the rest (a negative value padded with
+// zeros, a piece near its end) by the formatters.
+template <Spec S>
+[[gnu::always_inline]] inline void PutShortInteger(PieceSink& sink, std::int64_t value, std::uint32_t bits) {
+  const bool negative = S.conversion != 'u' && value < 0;
+  if (S.width <= 1 || !negative) [[likely]] {
+    const std::uint32_t magnitude = negative ? 0 - bits : bits;
+    const bool written = sink.WriteNumber([=](char* at) {
+      if (negative) *at++ = '-';
+      return PaddedDigitsAt<S.width>(at, magnitude);
+    });
+    if (written) [[likely]]
+      return;
+  }
+  if constexpr (S.conversion == 'u') {
+    PutUnsigned(sink, S, bits);
+  } else {
+    PutSigned(sink, S, value);
+  }
+}
+
+// The units of a scaled value whose fraction lies within 2^-20 of a half,
+// rounded as the exact value rounds: to the nearest, halves to even.
+std::uint32_t RoundNearHalf(double magnitude, double unit, std::uint32_t whole);
+
+// %.<Precision>f of a value whose scaled value lies below 2^31, written in
+// line. The product with 10^Precision is within 2^-23 of the exact one, so
+// a fraction farther than 2^-20 from a half rounds as the exact value does;
+// one nearer is decided exactly. Larger values, infinities and NaNs, and a
+// piece near its end, go to the formatter.
+template <int Precision>
+[[gnu::always_inline]] inline void PutShortFixed(PieceSink& sink, double value) {
+  constexpr auto kUnit = static_cast<std::uint32_t>(TenTo(Precision));
+  const double magnitude = std::fabs(value);
+  const double scaled = magnitude * static_cast<double>(kUnit);
+  if (std::bit_cast<std::uint64_t>(value) == 0) {
+    // Prices and quantities not in use are zero: "0", the point and the zeros.
+    constexpr std::size_t kLength = Precision == 0 ? 1 : 2 + Precision;
+    const bool written = sink.WriteNumber([](char* at) {
+      std::memcpy(at, "0.000000", kLength);
+      return at + kLength;
+    });
+    if (written) [[likely]]
+      return;
+  } else if (scaled < 2147483648.0) [[likely]] {
+    const auto whole = static_cast<std::uint32_t>(static_cast<std::int32_t>(scaled));
+    const double fraction = scaled - static_cast<double>(whole);
+    std::uint32_t units = whole + (fraction > 0.5 ? 1 : 0);
+    if (std::fabs(fraction - 0.5) <= 1.0 / (1 << 20)) [[unlikely]]
+      units = RoundNearHalf(magnitude, static_cast<double>(kUnit), whole);
+    const bool negative = std::signbit(value);
+    const bool written = sink.WriteNumber([=](char* at) {
+      if (negative) *at++ = '-';
+      at = DigitsAt(at, units / kUnit);
+      if constexpr (Precision > 0) {
+        *at++ = '.';
+        at = FixedDigitsAt<Precision>(at, units % kUnit);
+      }
+      return at;
+    });
+    if (written) [[likely]]
+      return;
+  }
+  PutFixed<Precision>(sink, value);
+}
 
 // Not constexpr: calling it while a format is read at compile time stops
 // the compilation there, with this name in the message.
@@ -365,6 +502,17 @@ void PutValue(PieceSink& sink, const Spec& spec, const T& value) {
   }
 }
 
+// Whether a conversion of an argument of type T is one PutShortInteger
+// writes: decimal, 32 bits at most, no width or a zero-padded one.
+template <typename T>
+constexpr bool IsShortInteger(const Spec& spec) {
+  const bool decimal = spec.conversion == 'd' || spec.conversion == 'i' || spec.conversion == 'u';
+  const bool short_length =
+      spec.length == Length::kNone || spec.length == Length::kShort || spec.length == Length::kChar;
+  const bool padding = spec.width == 0 || (spec.zero && !spec.left && spec.width <= 10);
+  return decimal && kIsInteger<T> && sizeof(T) <= sizeof(int) && short_length && padding;
+}
+
 // A width or precision given as an argument, as printf takes it: a negative
 // width is a '-' flag, a negative precision none.
 inline void TakeWidth(Spec* spec, int width) {
@@ -378,7 +526,7 @@ inline void TakeWidth(Spec* spec, int width) {
 inline void TakePrecision(Spec* spec, int precision) { spec->precision = precision < 0 ? -1 : precision; }
 
 template <PieceFormat F, Step S, typename Tuple>
-void PutStep(PieceSink& sink, const Tuple& arguments) {
+[[gnu::always_inline]] inline void PutStep(PieceSink& sink, const Tuple& arguments) {
   if constexpr (S.literal_length > 0) {
     if constexpr (S.literal_plain) {
       sink.Plain(F.text + S.literal_begin, S.literal_length);
@@ -409,7 +557,16 @@ void PutStep(PieceSink& sink, const Tuple& arguments) {
     } else {
       static constexpr Spec kSpec = S.spec;
       if constexpr (kSpec.conversion == 'f' && kSpec.width == 0 && kSpec.precision >= 0 && kSpec.precision <= 6) {
-        PutFixed<kSpec.precision>(sink, static_cast<double>(std::get<kValue>(arguments)));
+        PutShortFixed<kSpec.precision>(sink, static_cast<double>(std::get<kValue>(arguments)));
+      } else if constexpr (IsShortInteger<Value>(kSpec)) {
+        const Value value(std::get<kValue>(arguments));
+        if constexpr (kSpec.conversion == 'u') {
+          const auto bits = static_cast<std::uint32_t>(UnsignedValue(kSpec.length, value));
+          PutShortInteger<kSpec>(sink, bits, bits);
+        } else {
+          const auto signed_value = static_cast<std::int32_t>(SignedValue(kSpec.length, value));
+          PutShortInteger<kSpec>(sink, signed_value, static_cast<std::uint32_t>(signed_value));
+        }
       } else if constexpr (kSpec.conversion == 's' && kSpec.width == 0 && kSpec.precision < 0) {
         const Value value(std::get<kValue>(arguments));
         if constexpr (std::is_same_v<Value, std::string_view>) {

@@ -265,7 +265,11 @@ TEST(PieceFormat, NumbersAsTheCLibraryWritesThem) {
                            1.0 / 3,
                            // Just off a tie, and around the largest value rounded without the library.
                            0.0049999999, 2.6750000001, 99.995, -9.995, 1e10 + 0.125, 1.0995e10 + 0.005, 1.1e10 + 0.005,
-                           4503599627370.5, HUGE_VAL, -HUGE_VAL};
+                           4503599627370.5, HUGE_VAL, -HUGE_VAL, std::nan(""), -std::nan(""),
+                           // A scaled fraction near a half, decided exactly; exact halves of %.3f; the largest
+                           // scaled values written in line.
+                           383.165, -383.165, 0.285, 1234.575, 0.0625, 0.1875, -0.0625, 21474836.47, 21474836.48,
+                           -21474836.475, 2147483.6475, 2147483647.5, 2147483648.5, 4294967295.5};
   for (double value : values) {
     piece::ExpectAsTheLibrary<"%.2f", "%.3f", "%.0f", "%f", "%08.2f", "%-8.1f|", "%8.3f", "%08.2lf">(value);
   }
@@ -279,6 +283,15 @@ TEST(PieceFormat, NumbersAsTheCLibraryWritesThem) {
               piece::Library("%.2f %.3f %.0f", price, quantity, price))
         << price << " " << quantity;
   }
+  // Exact halves and decimals of three places: the scaled value lies on a
+  // half or next to it.
+  for (int i = -4000; i < 4000; ++i) {
+    const double sixteenth = i / 16.0 + 1000.0 * i;
+    const double thousandth = i / 1000.0 + 100.0 * i;
+    ASSERT_EQ(piece::Own<"%.2f %.3f %.0f %.2f">(sixteenth, sixteenth, sixteenth, thousandth),
+              piece::Library("%.2f %.3f %.0f %.2f", sixteenth, sixteenth, sixteenth, thousandth))
+        << sixteenth << " " << thousandth;
+  }
   // Values that are no decimal of few digits: every bit of the fraction counts.
   for (int i = 0; i < 20000; ++i) {
     state = state * 1103515245u + 12345u;
@@ -290,10 +303,14 @@ TEST(PieceFormat, NumbersAsTheCLibraryWritesThem) {
 }
 
 TEST(PieceFormat, IntegersTextsAndFlags) {
-  const int integers[] = {0, 7, -7, 42, -42, 99999, 2147483647, -2147483647 - 1};
+  // Every count of digits, either side of each power of ten.
+  const int integers[] = {
+      0,       7,        -7,       9,         10,        42,         -42,    99,         100,
+      999,     1000,     9999,     10000,     -10000,    99999,      100000, 65535,      65536,
+      9999999, 10000000, 99999999, 100000000, 999999999, 1000000000, -1,     2147483647, -2147483647 - 1};
   for (int value : integers) {
     piece::ExpectAsTheLibrary<"%d", "%i", "%02d", "%04d", "%5d|", "%-5d|", "%05d", "%u", "%08X", "%x", "%hu", "%05hu",
-                              "%hd", "%hhu", "%-05d|">(value);
+                              "%hd", "%hhu", "%-05d|", "%010u", "%011d", "%02hd">(value);
   }
   EXPECT_EQ(piece::Own<"%02d%05hu">(3, 125), "0300125");
   EXPECT_EQ(piece::Own<"%02d%05hu">(12, 65535), piece::Library("%02d%05hu", 12, 65535));
