@@ -21,6 +21,7 @@
 // none, h and hh, which cut it as printf does).
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -95,18 +96,11 @@ class PieceSink {
       NumberCut(text, length);
     }
   }
-  // A number of at most kNumberCopy bytes written straight into the piece:
-  // `write(at)` puts it at `at` and returns its end. False, with nothing
-  // written, when the room left is shorter.
-  template <typename Write>
-  bool WriteNumber(const Write& write) {
-    const std::size_t written = written_;
-    if (room_ - written < kNumberCopy) [[unlikely]]
-      return false;
-    char* const at = out_ + written;
-    written_ = written + static_cast<std::size_t>(write(at) - at);
-    return true;
-  }
+  // Room for `length` bytes of numbers and the format's own text written
+  // straight into the piece: where they go, or null when the room left is
+  // shorter. WrittenTo then takes the bytes up to `end`.
+  char* Room(std::size_t length) { return length <= room_ - written_ ? out_ + written_ : nullptr; }
+  void WrittenTo(const char* end) { written_ = static_cast<std::size_t>(end - out_); }
   // Host text that may need the conversion (or hold a NUL, which ends the
   // piece).
   void Text(const char* text, std::size_t length) {
@@ -230,73 +224,6 @@ template <int Fewest>
     if (value < TenTo(Fewest)) return FixedDigitsAt<Fewest>(at, value);
   }
   return DigitsAt(at, value);
-}
-
-// %d %i %u of a 32-bit value with no width, or zero-padded to a width of
-// ten at most, written in line; the rest (a negative value padded with
-// zeros, a piece near its end) by the formatters.
-template <Spec S>
-[[gnu::always_inline]] inline void PutShortInteger(PieceSink& sink, std::int64_t value, std::uint32_t bits) {
-  const bool negative = S.conversion != 'u' && value < 0;
-  if (S.width <= 1 || !negative) [[likely]] {
-    const std::uint32_t magnitude = negative ? 0 - bits : bits;
-    const bool written = sink.WriteNumber([=](char* at) {
-      if (negative) *at++ = '-';
-      return PaddedDigitsAt<S.width>(at, magnitude);
-    });
-    if (written) [[likely]]
-      return;
-  }
-  if constexpr (S.conversion == 'u') {
-    PutUnsigned(sink, S, bits);
-  } else {
-    PutSigned(sink, S, value);
-  }
-}
-
-// The units of a scaled value whose fraction lies within 2^-20 of a half,
-// rounded as the exact value rounds: to the nearest, halves to even.
-std::uint32_t RoundNearHalf(double magnitude, double unit, std::uint32_t whole);
-
-// %.<Precision>f of a value whose scaled value lies below 2^31, written in
-// line. The product with 10^Precision is within 2^-23 of the exact one, so
-// a fraction farther than 2^-20 from a half rounds as the exact value does;
-// one nearer is decided exactly. Larger values, infinities and NaNs, and a
-// piece near its end, go to the formatter.
-template <int Precision>
-[[gnu::always_inline]] inline void PutShortFixed(PieceSink& sink, double value) {
-  constexpr auto kUnit = static_cast<std::uint32_t>(TenTo(Precision));
-  const double magnitude = std::fabs(value);
-  const double scaled = magnitude * static_cast<double>(kUnit);
-  if (std::bit_cast<std::uint64_t>(value) == 0) {
-    // Prices and quantities not in use are zero: "0", the point and the zeros.
-    constexpr std::size_t kLength = Precision == 0 ? 1 : 2 + Precision;
-    const bool written = sink.WriteNumber([](char* at) {
-      std::memcpy(at, "0.000000", kLength);
-      return at + kLength;
-    });
-    if (written) [[likely]]
-      return;
-  } else if (scaled < 2147483648.0) [[likely]] {
-    const auto whole = static_cast<std::uint32_t>(static_cast<std::int32_t>(scaled));
-    const double fraction = scaled - static_cast<double>(whole);
-    std::uint32_t units = whole + (fraction > 0.5 ? 1 : 0);
-    if (std::fabs(fraction - 0.5) <= 1.0 / (1 << 20)) [[unlikely]]
-      units = RoundNearHalf(magnitude, static_cast<double>(kUnit), whole);
-    const bool negative = std::signbit(value);
-    const bool written = sink.WriteNumber([=](char* at) {
-      if (negative) *at++ = '-';
-      at = DigitsAt(at, units / kUnit);
-      if constexpr (Precision > 0) {
-        *at++ = '.';
-        at = FixedDigitsAt<Precision>(at, units % kUnit);
-      }
-      return at;
-    });
-    if (written) [[likely]]
-      return;
-  }
-  PutFixed<Precision>(sink, value);
 }
 
 // Not constexpr: calling it while a format is read at compile time stops
@@ -502,10 +429,82 @@ void PutValue(PieceSink& sink, const Spec& spec, const T& value) {
   }
 }
 
-// Whether a conversion of an argument of type T is one PutShortInteger
-// writes: decimal, 32 bits at most, no width or a zero-padded one.
+// The longest number the writers below put: a sign and ten digits, or a
+// sign, a point and ten digits.
+inline constexpr std::size_t kLongestShortNumber = 12;
+
+// %d %i %u (as `Value` reads its value) with no width, or zero-padded to a
+// width of ten at most; returns the number's end, or null (with nothing
+// written) for a negative value padded with zeros.
+template <Spec S, typename T>
+[[gnu::always_inline]] inline char* ShortIntegerAt(char* at, T value) {
+  if constexpr (S.conversion == 'u') {
+    return PaddedDigitsAt<S.width>(at, static_cast<std::uint32_t>(UnsignedValue(S.length, value)));
+  } else {
+    const auto bits = static_cast<std::uint32_t>(static_cast<std::int32_t>(SignedValue(S.length, value)));
+    if (bits < 0x80000000u) [[likely]]
+      return PaddedDigitsAt<S.width>(at, bits);
+    if constexpr (S.width > 1) {
+      return nullptr;  // the zeros go after the sign
+    } else {
+      *at = '-';
+      return DigitsAt(at + 1, 0 - bits);
+    }
+  }
+}
+
+// The units of a scaled value whose fraction lies within 2^-20 of a half,
+// rounded as the exact value rounds: to the nearest, halves to even.
+std::uint32_t RoundNearHalf(double magnitude, double unit, std::uint32_t whole);
+
+// %.<Precision>f of a value whose scaled value lies below 2^31; returns
+// the number's end, or null (with nothing written) for a larger value, an
+// infinity or a NaN. The product with 10^Precision is within 2^-23 of the
+// exact one, so a fraction farther than 2^-20 from a half rounds as the
+// exact value does; one nearer is decided exactly.
+template <int Precision>
+[[gnu::always_inline]] inline char* ShortFixedAt(char* at, double value) {
+  if (std::bit_cast<std::uint64_t>(value) == 0) {
+    // Prices and quantities not in use are zero: "0", the point and the zeros.
+    constexpr std::size_t kLength = Precision == 0 ? 1 : 2 + Precision;
+    std::memcpy(at, "0.000000", kLength);
+    return at + kLength;
+  }
+  constexpr auto kUnit = static_cast<std::uint32_t>(TenTo(Precision));
+  const double magnitude = std::fabs(value);
+  const double scaled = magnitude * static_cast<double>(kUnit);
+  if (!(scaled < 2147483648.0)) [[unlikely]]
+    return nullptr;
+  const auto whole = static_cast<std::uint32_t>(static_cast<std::int32_t>(scaled));
+  const double fraction = scaled - static_cast<double>(whole);
+  std::uint32_t units = whole + (fraction > 0.5 ? 1 : 0);
+  if (std::fabs(fraction - 0.5) <= 1.0 / (1 << 20)) [[unlikely]]
+    units = RoundNearHalf(magnitude, static_cast<double>(kUnit), whole);
+  if (std::signbit(value)) *at++ = '-';
+  at = DigitsAt(at, units / kUnit);
+  if constexpr (Precision > 0) {
+    *at++ = '.';
+    at = FixedDigitsAt<Precision>(at, units % kUnit);
+  }
+  return at;
+}
+
+template <Spec S, typename T>
+[[gnu::always_inline]] inline char* ShortNumberAt(char* at, T value) {
+  if constexpr (S.conversion == 'f') {
+    return ShortFixedAt<S.precision>(at, static_cast<double>(value));
+  } else {
+    return ShortIntegerAt<S>(at, value);
+  }
+}
+
+// Whether a conversion of an argument of type T is one ShortNumberAt
+// writes: %.0f to %.6f with no width, and %d %i %u of 32 bits at most with
+// no width or a zero-padded one.
 template <typename T>
-constexpr bool IsShortInteger(const Spec& spec) {
+constexpr bool IsShortNumber(const Spec& spec) {
+  if (spec.width_argument || spec.precision_argument || !Suits<T>(spec)) return false;
+  if (spec.conversion == 'f') return spec.width == 0 && spec.precision >= 0 && spec.precision <= 6;
   const bool decimal = spec.conversion == 'd' || spec.conversion == 'i' || spec.conversion == 'u';
   const bool short_length =
       spec.length == Length::kNone || spec.length == Length::kShort || spec.length == Length::kChar;
@@ -525,8 +524,8 @@ inline void TakeWidth(Spec* spec, int width) {
 }
 inline void TakePrecision(Spec* spec, int precision) { spec->precision = precision < 0 ? -1 : precision; }
 
-template <PieceFormat F, Step S, typename Tuple>
-[[gnu::always_inline]] inline void PutStep(PieceSink& sink, const Tuple& arguments) {
+template <PieceFormat F, Step S>
+[[gnu::always_inline]] inline void PutLiteral(PieceSink& sink) {
   if constexpr (S.literal_length > 0) {
     if constexpr (S.literal_plain) {
       sink.Plain(F.text + S.literal_begin, S.literal_length);
@@ -534,6 +533,10 @@ template <PieceFormat F, Step S, typename Tuple>
       sink.Text(F.text + S.literal_begin, S.literal_length);
     }
   }
+}
+
+template <PieceFormat F, Step S, typename Tuple>
+[[gnu::always_inline]] inline void PutConversion(PieceSink& sink, const Tuple& arguments) {
   if constexpr (S.spec.conversion == '%') {
     sink.Plain("%", 1);
   } else if constexpr (S.spec.conversion != 0) {
@@ -556,17 +559,22 @@ template <PieceFormat F, Step S, typename Tuple>
       PutValue(sink, given, Value(std::get<kValue>(arguments)));
     } else {
       static constexpr Spec kSpec = S.spec;
-      if constexpr (kSpec.conversion == 'f' && kSpec.width == 0 && kSpec.precision >= 0 && kSpec.precision <= 6) {
-        PutShortFixed<kSpec.precision>(sink, static_cast<double>(std::get<kValue>(arguments)));
-      } else if constexpr (IsShortInteger<Value>(kSpec)) {
+      if constexpr (IsShortNumber<Value>(kSpec)) {
         const Value value(std::get<kValue>(arguments));
-        if constexpr (kSpec.conversion == 'u') {
-          const auto bits = static_cast<std::uint32_t>(UnsignedValue(kSpec.length, value));
-          PutShortInteger<kSpec>(sink, bits, bits);
-        } else {
-          const auto signed_value = static_cast<std::int32_t>(SignedValue(kSpec.length, value));
-          PutShortInteger<kSpec>(sink, signed_value, static_cast<std::uint32_t>(signed_value));
+        if (char* at = sink.Room(kLongestShortNumber)) [[likely]] {
+          if (char* end = ShortNumberAt<kSpec>(at, value)) [[likely]] {
+            sink.WrittenTo(end);
+            return;
+          }
         }
+        if constexpr (kSpec.conversion == 'f') {
+          PutFixed<kSpec.precision>(sink, static_cast<double>(value));
+        } else {
+          PutValue(sink, kSpec, value);
+        }
+      } else if constexpr (kSpec.conversion == 'f' && kSpec.width == 0 && kSpec.precision >= 0 &&
+                           kSpec.precision <= 6) {
+        PutFixed<kSpec.precision>(sink, static_cast<double>(std::get<kValue>(arguments)));
       } else if constexpr (kSpec.conversion == 's' && kSpec.width == 0 && kSpec.precision < 0) {
         const Value value(std::get<kValue>(arguments));
         if constexpr (std::is_same_v<Value, std::string_view>) {
@@ -582,6 +590,126 @@ template <PieceFormat F, Step S, typename Tuple>
   }
 }
 
+template <PieceFormat F, Step S, typename Tuple>
+[[gnu::always_inline]] inline void PutStep(PieceSink& sink, const Tuple& arguments) {
+  PutLiteral<F, S>(sink);
+  PutConversion<F, S>(sink, arguments);
+}
+
+// A step of a run after one that did not fit: by itself, out of line.
+template <PieceFormat F, Step S, typename Tuple>
+[[gnu::noinline]] void PutStepApart(PieceSink& sink, const Tuple& arguments) {
+  PutStep<F, S>(sink, arguments);
+}
+template <PieceFormat F, Step S, typename Tuple>
+[[gnu::noinline]] void PutConversionApart(PieceSink& sink, const Tuple& arguments) {
+  PutConversion<F, S>(sink, arguments);
+}
+
+// Runs: steps whose literal text is plain and whose conversions (all but
+// perhaps the last) are short numbers are written straight into the piece
+// under one look at the room left, with the last conversion after them.
+template <Step S, typename Tuple>
+constexpr bool IsShortStep() {
+  if constexpr (S.spec.conversion == 0 || S.spec.conversion == '%') {
+    return false;
+  } else {
+    return IsShortNumber<std::decay_t<std::tuple_element_t<S.argument, Tuple>>>(S.spec);
+  }
+}
+
+template <auto P, typename Tuple, std::size_t... I>
+constexpr auto ShortSteps(std::index_sequence<I...>) {
+  return std::array<bool, sizeof...(I)>{IsShortStep<P.step[I], Tuple>()...};
+}
+
+template <auto P, typename Tuple>
+struct Runs {
+  static constexpr std::size_t kSteps = std::extent_v<decltype(P.step)>;
+  static constexpr std::array<bool, kSteps> kShort = ShortSteps<P, Tuple>(std::make_index_sequence<kSteps>{});
+
+  // Whether step `i` goes on the run of the step before it.
+  static constexpr bool Joins(std::size_t i) {
+    return i > 0 && P.step[i - 1].literal_plain && kShort[i - 1] && P.step[i].literal_plain;
+  }
+  static constexpr std::size_t Start(std::size_t i) {
+    while (Joins(i)) --i;
+    return i;
+  }
+  static constexpr std::size_t Last(std::size_t first) {
+    while (first + 1 < kSteps && Joins(first + 1)) ++first;
+    return first;
+  }
+  // A run without a short number is written step by step.
+  static constexpr bool Worth(std::size_t first) {
+    if (!P.step[first].literal_plain) return false;
+    for (std::size_t i = first; i <= Last(first); ++i) {
+      if (kShort[i]) return true;
+    }
+    return false;
+  }
+  static constexpr std::size_t Longest(std::size_t first) {
+    std::size_t length = 0;
+    for (std::size_t i = first; i <= Last(first); ++i) {
+      length += P.step[i].literal_length + (kShort[i] ? kLongestShortNumber : 0);
+    }
+    return length;
+  }
+};
+
+// One step of a run at `at`, which is null once a step did not fit; then
+// the rest go by themselves.
+template <PieceFormat F, Step S, bool Short, typename Tuple>
+[[gnu::always_inline]] inline void PutInRun(PieceSink& sink, char*& at, const Tuple& arguments) {
+  if (at == nullptr) [[unlikely]] {
+    PutStepApart<F, S>(sink, arguments);
+    return;
+  }
+  if constexpr (Short) {
+    using Value = std::decay_t<std::tuple_element_t<S.argument, Tuple>>;
+    if (char* end = ShortNumberAt<S.spec>(at + S.literal_length, Value(std::get<S.argument>(arguments)))) [[likely]] {
+      std::memcpy(at, F.text + S.literal_begin, S.literal_length);
+      at = end;
+      return;
+    }
+  }
+  std::memcpy(at, F.text + S.literal_begin, S.literal_length);
+  sink.WrittenTo(at + S.literal_length);
+  at = nullptr;
+  if constexpr (Short) {
+    PutConversionApart<F, S>(sink, arguments);
+  } else {
+    PutConversion<F, S>(sink, arguments);
+  }
+}
+
+template <PieceFormat F, auto P, std::size_t First, typename Tuple, std::size_t... I>
+[[gnu::always_inline]] inline void PutRunSteps(PieceSink& sink, char*& at, const Tuple& arguments,
+                                               std::index_sequence<I...>) {
+  (PutInRun<F, P.step[First + I], Runs<P, Tuple>::kShort[First + I]>(sink, at, arguments), ...);
+}
+
+template <PieceFormat F, auto P, std::size_t First, typename Tuple>
+[[gnu::always_inline]] inline void PutRun(PieceSink& sink, const Tuple& arguments) {
+  using R = Runs<P, Tuple>;
+  char* at = sink.Room(R::Longest(First));
+  PutRunSteps<F, P, First>(sink, at, arguments, std::make_index_sequence<R::Last(First) - First + 1>{});
+  if (at != nullptr) sink.WrittenTo(at);
+}
+
+// Step I of the program P: by itself, as the first of a run, or nothing
+// when its run writes it.
+template <PieceFormat F, auto P, std::size_t I, typename Tuple>
+[[gnu::always_inline]] inline void PutPart(PieceSink& sink, const Tuple& arguments) {
+  using R = Runs<P, Tuple>;
+  constexpr std::size_t kStart = R::Start(I);
+  if constexpr (!R::Worth(kStart)) {
+    PutStep<F, P.step[I]>(sink, arguments);
+  } else if constexpr (kStart == I) {
+    PutRun<F, P, I>(sink, arguments);
+  }
+}
+
 }  // namespace format_detail
 
 // Formats the arguments by the format F into `sink`.
@@ -591,7 +719,7 @@ void FormatPiece(PieceSink& sink, const Args&... arguments) {
   static constexpr auto kProgram = format_detail::Read<kCount>(F.text);
   static_assert(kProgram.arguments == sizeof...(Args), "a piece takes as many arguments as its format names");
   const std::tuple<const Args&...> tuple(arguments...);
-  [&]<std::size_t... I>(std::index_sequence<I...>) { (format_detail::PutStep<F, kProgram.step[I]>(sink, tuple), ...); }
+  [&]<std::size_t... I>(std::index_sequence<I...>) { (format_detail::PutPart<F, kProgram, I>(sink, tuple), ...); }
   (std::make_index_sequence<kCount + 1>{});
 }
 

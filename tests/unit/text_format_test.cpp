@@ -350,3 +350,32 @@ TEST(PieceFormat, CutAtTheBuffer) {
     EXPECT_EQ(std::string(own, sizeof own), std::string(library, sizeof library)) << capacity;
   }
 }
+
+// Literal text and numbers go straight into the piece under one look at the
+// room left; a number that is not a short one goes by itself, and so does
+// everything after it.
+TEST(PieceFormat, RunsOfNumbersCutAtTheBuffer) {
+  struct Case {
+    double price;
+    int count;
+    int warehouse;
+    double mass;
+  };
+  const Case cases[] = {
+      {12.5, 7, 3, 0.25}, {1e300, -7, -3, std::nan("")}, {-0.0, 2147483647, 100, -1e20}, {0.125, -1, 0, 4294967.2955}};
+  for (const Case& c : cases) {
+    for (std::size_t capacity = 1; capacity <= 400; ++capacity) {
+      char own[512], library[512];
+      std::memset(own, '#', sizeof own);
+      std::memset(library, '#', sizeof library);
+      text::PieceSink sink(own, capacity);
+      text::FormatPiece<" a=\"%.2f\" b=\"%d\" c=\"%02d%05hu\" e=\"%s\" d=\"%.3f\" %d%%">(
+          sink, c.price, c.count, c.warehouse, c.count, "x", c.mass, c.warehouse);
+      sink.Finish();
+      std::snprintf(library, capacity, " a=\"%.2f\" b=\"%d\" c=\"%02d%05hu\" e=\"%s\" d=\"%.3f\" %d%%", c.price,
+                    c.count, c.warehouse, c.count, "x", c.mass, c.warehouse);
+      ASSERT_EQ(std::string(own), std::string(library)) << c.price << " " << capacity;
+      ASSERT_EQ(std::string(own + capacity, sizeof own - capacity), std::string(sizeof own - capacity, '#'));
+    }
+  }
+}
