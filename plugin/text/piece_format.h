@@ -8,13 +8,16 @@
 // argument is checked against its conversion there: a format that cannot be
 // read or an argument that does not suit its conversion does not compile.
 // At run time nothing is interpreted: the literal runs are copied and each
-// argument is written by the formatter of its conversion.
+// argument is written by the formatter of its conversion. Literal runs and
+// short numbers (32-bit decimals, %.0f to %.6f) next to each other go
+// straight into the piece after one look at the room left.
 //
 // The conversions: %s %c %d %i %u %x %X %f %%, with the flags '-' and '0', a
 // width, a precision (of %s and %f), '*' for either, and the lengths hh h l
 // ll z of the integers. They give exactly the text vsnprintf gives in the C
-// locale: numbers through std::to_chars, which rounds as printf does (to the
-// nearest, halves to even); a null %s is "(null)". %s takes a NUL-terminated
+// locale: numbers rounded as printf rounds the exact binary value (to the
+// nearest, halves to even), the short ones in line and the rest through
+// std::to_chars; a null %s is "(null)". %s takes a NUL-terminated
 // text (const char*, a char array) or a std::string_view (its bytes: a NUL
 // among them ends the piece, as any NUL in a piece does); %f a float or a
 // double; the integers an integer type no wider than their length (an int for
@@ -433,9 +436,9 @@ void PutValue(PieceSink& sink, const Spec& spec, const T& value) {
 // sign, a point and ten digits.
 inline constexpr std::size_t kLongestShortNumber = 12;
 
-// %d %i %u (as `Value` reads its value) with no width, or zero-padded to a
-// width of ten at most; returns the number's end, or null (with nothing
-// written) for a negative value padded with zeros.
+// %d %i %u of the value as printf reads it for the length, with no width or
+// zero-padded to a width of ten at most; returns the number's end, or null
+// (with nothing written) for a negative value padded with zeros.
 template <Spec S, typename T>
 [[gnu::always_inline]] inline char* ShortIntegerAt(char* at, T value) {
   if constexpr (S.conversion == 'u') {
@@ -572,9 +575,6 @@ template <PieceFormat F, Step S, typename Tuple>
         } else {
           PutValue(sink, kSpec, value);
         }
-      } else if constexpr (kSpec.conversion == 'f' && kSpec.width == 0 && kSpec.precision >= 0 &&
-                           kSpec.precision <= 6) {
-        PutFixed<kSpec.precision>(sink, static_cast<double>(std::get<kValue>(arguments)));
       } else if constexpr (kSpec.conversion == 's' && kSpec.width == 0 && kSpec.precision < 0) {
         const Value value(std::get<kValue>(arguments));
         if constexpr (std::is_same_v<Value, std::string_view>) {
