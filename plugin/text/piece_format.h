@@ -501,6 +501,19 @@ template <Spec S, typename T>
   }
 }
 
+// A short number that ShortNumberAt did not write, or that did not fit:
+// by the formatters, out of line.
+template <Spec S, typename T>
+void PutShortNumberApart(PieceSink& sink, T value) {
+  if constexpr (S.conversion == 'f') {
+    PutFixed<S.precision>(sink, static_cast<double>(value));
+  } else if constexpr (S.conversion == 'u') {
+    PutUnsigned(sink, S, UnsignedValue(S.length, value));
+  } else {
+    PutSigned(sink, S, SignedValue(S.length, value));
+  }
+}
+
 // Whether a conversion of an argument of type T is one ShortNumberAt
 // writes: %.0f to %.6f with no width, and %d %i %u of 32 bits at most with
 // no width or a zero-padded one.
@@ -570,11 +583,7 @@ template <PieceFormat F, Step S, typename Tuple>
             return;
           }
         }
-        if constexpr (kSpec.conversion == 'f') {
-          PutFixed<kSpec.precision>(sink, static_cast<double>(value));
-        } else {
-          PutValue(sink, kSpec, value);
-        }
+        PutShortNumberApart<kSpec>(sink, value);
       } else if constexpr (kSpec.conversion == 's' && kSpec.width == 0 && kSpec.precision < 0) {
         const Value value(std::get<kValue>(arguments));
         if constexpr (std::is_same_v<Value, std::string_view>) {
@@ -593,16 +602,6 @@ template <PieceFormat F, Step S, typename Tuple>
 template <PieceFormat F, Step S, typename Tuple>
 [[gnu::always_inline]] inline void PutStep(PieceSink& sink, const Tuple& arguments) {
   PutLiteral<F, S>(sink);
-  PutConversion<F, S>(sink, arguments);
-}
-
-// A step of a run after one that did not fit: by itself, out of line.
-template <PieceFormat F, Step S, typename Tuple>
-[[gnu::noinline]] void PutStepApart(PieceSink& sink, const Tuple& arguments) {
-  PutStep<F, S>(sink, arguments);
-}
-template <PieceFormat F, Step S, typename Tuple>
-[[gnu::noinline]] void PutConversionApart(PieceSink& sink, const Tuple& arguments) {
   PutConversion<F, S>(sink, arguments);
 }
 
@@ -658,27 +657,33 @@ struct Runs {
 };
 
 // One step of a run at `at`, which is null once a step did not fit; then
-// the rest go by themselves.
+// the rest go through the sink.
 template <PieceFormat F, Step S, bool Short, typename Tuple>
 [[gnu::always_inline]] inline void PutInRun(PieceSink& sink, char*& at, const Tuple& arguments) {
-  if (at == nullptr) [[unlikely]] {
-    PutStepApart<F, S>(sink, arguments);
-    return;
-  }
   if constexpr (Short) {
     using Value = std::decay_t<std::tuple_element_t<S.argument, Tuple>>;
-    if (char* end = ShortNumberAt<S.spec>(at + S.literal_length, Value(std::get<S.argument>(arguments)))) [[likely]] {
+    const Value value(std::get<S.argument>(arguments));
+    if (at != nullptr) [[likely]] {
+      char* const end = ShortNumberAt<S.spec>(at + S.literal_length, value);
       std::memcpy(at, F.text + S.literal_begin, S.literal_length);
-      at = end;
-      return;
+      if (end != nullptr) [[likely]] {
+        at = end;
+        return;
+      }
+      sink.WrittenTo(at + S.literal_length);
+      at = nullptr;
+    } else {
+      PutLiteral<F, S>(sink);
     }
-  }
-  std::memcpy(at, F.text + S.literal_begin, S.literal_length);
-  sink.WrittenTo(at + S.literal_length);
-  at = nullptr;
-  if constexpr (Short) {
-    PutConversionApart<F, S>(sink, arguments);
+    PutShortNumberApart<S.spec>(sink, value);
   } else {
+    if (at != nullptr) [[likely]] {
+      std::memcpy(at, F.text + S.literal_begin, S.literal_length);
+      sink.WrittenTo(at + S.literal_length);
+      at = nullptr;
+    } else {
+      PutLiteral<F, S>(sink);
+    }
     PutConversion<F, S>(sink, arguments);
   }
 }
