@@ -210,7 +210,8 @@ char32_t MazoviaToUnicode(unsigned char byte) { return byte < 0x80 ? byte : kMaz
 
 int UnicodeToMazovia(char32_t character) { return SingleByteOf(kMazoviaHigh, character); }
 
-int ConvertBounded(char* destination, std::size_t capacity, const char* source, std::size_t length, int from, int to) {
+int ConvertBounded(char* destination, std::size_t capacity, const char* source, std::size_t length, int from,
+                   int to) noexcept {
   if (capacity == 0) return 0;
   destination[0] = '\0';
   if (!IsKnownCodePage(from) || !IsKnownCodePage(to)) return -1;

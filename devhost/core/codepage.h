@@ -44,7 +44,8 @@ int UnicodeToMazovia(char32_t character);
 // at the last whole character that fits before the NUL, so a multi-byte
 // character is never split. Returns the number of bytes written before the
 // NUL, or -1 (with an empty destination) when a code is unknown.
-int ConvertBounded(char* destination, std::size_t capacity, const char* source, std::size_t length, int from, int to);
+int ConvertBounded(char* destination, std::size_t capacity, const char* source, std::size_t length, int from,
+                   int to) noexcept;
 
 // The text (up to its first NUL) converted, without a capacity limit.
 // Unknown codes give an empty result.

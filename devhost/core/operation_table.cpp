@@ -1,9 +1,9 @@
 #include "devhost/core/operation_table.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <exception>
-#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -39,35 +39,90 @@ struct Signature<R(A...)> {
   template <std::size_t I>
   using Arg = std::tuple_element_t<I, std::tuple<A...>>;
   static constexpr std::size_t kArity = sizeof...(A);
+  static constexpr bool kNoexcept = false;
+};
+// An operation that cannot throw: its edge only has the forced fault to
+// give, and hands the call on without a frame of its own.
+template <typename R, typename... A>
+struct Signature<R(A...) noexcept> : Signature<R(A...)> {
+  static constexpr bool kNoexcept = true;
 };
 #if defined(_WIN32) && defined(__i386__)
 template <typename R, typename... A>
 struct Signature<R SHOPLINK_HOSTMETHOD(A...)> : Signature<R(A...)> {};
 #endif
 
-void Report(std::uint16_t ordinal, const char* name, const char* what) {
+[[gnu::cold, gnu::noinline]] void Report(std::uint16_t ordinal, const char* name, const char* what) {
   std::string fault = std::string(name) + " (" + std::to_string(ordinal) + "): " + what;
   std::fprintf(stderr, "devhost: operation %s; the plug-in gets the operation's failure result\n", fault.c_str());
   OperationFaults().push_back(std::move(fault));
 }
 
-// Runs one operation; on an exception, reports it and gives `failure`.
-template <typename R, typename Body, typename Failure>
-R Guard(std::uint16_t ordinal, const char* name, Body body, Failure failure) noexcept {
-  // Looked up once: this runs on every call the plug-in makes.
-  static const HostOptions& options = Options();
+// Reports the exception being handled. Out of line, so that an edge keeps
+// only the call and its landing pad.
+[[gnu::cold, gnu::noinline]] void ReportCaught(std::uint16_t ordinal, const char* name) noexcept {
   try {
-    if (options.throwing_ordinal == ordinal) throw std::runtime_error("a fault forced by the run's options");
-    return body();
+    throw;
   } catch (const std::exception& exception) {
     Report(ordinal, name, exception.what());
   } catch (...) {
     Report(ordinal, name, "an exception of unknown type");
   }
+}
+
+// The run's options, once the first call of an edge has asked for them.
+std::atomic<const HostOptions*> g_options{nullptr};
+
+// True when the call runs as it stands: the options are known and force no
+// fault on it. This runs on every call the plug-in makes: a load and a
+// compare.
+inline bool Plain(std::uint16_t ordinal) {
+  const HostOptions* options = g_options.load(std::memory_order_relaxed);
+  return options != nullptr && options->throwing_ordinal != ordinal;
+}
+
+template <typename R, typename Failure>
+R Failed(Failure failure) {
   if constexpr (std::is_void_v<R>) {
     failure();
   } else {
     return static_cast<R>(failure());
+  }
+}
+
+// A call that is not plain: the run's first, or one its options make fail
+// (as if the operation threw). Out of line, so that the edges keep no frame
+// for it.
+template <typename R, typename Body, typename Failure>
+[[gnu::cold, gnu::noinline]] R Unplain(std::uint16_t ordinal, const char* name, Body body, Failure failure) noexcept {
+  const HostOptions* options = &Options();
+  g_options.store(options, std::memory_order_relaxed);
+  if (options->throwing_ordinal == ordinal) {
+    Report(ordinal, name, "a fault forced by the run's options");
+    return Failed<R>(failure);
+  }
+  try {
+    return body();
+  } catch (...) {
+    ReportCaught(ordinal, name);
+  }
+  return Failed<R>(failure);
+}
+
+// Runs one operation; on an exception, reports it and gives `failure`.
+template <typename R, bool kNoexcept, typename Body, typename Failure>
+R Guard(std::uint16_t ordinal, const char* name, Body body, Failure failure) noexcept {
+  if (!Plain(ordinal)) [[unlikely]]
+    return Unplain<R>(ordinal, name, body, failure);
+  if constexpr (kNoexcept) {
+    return body();
+  } else {
+    try {
+      return body();
+    } catch (...) {
+      ReportCaught(ordinal, name);
+    }
+    return Failed<R>(failure);
   }
 }
 
@@ -102,9 +157,10 @@ R Guard(std::uint16_t ordinal, const char* name, Body body, Failure failure) noe
 #define DEVHOST_EDGE_WITH(convention, name, arity, failure)                                                           \
   using Signature_##name = devhost::edge::Signature<decltype(torlen_##name)>;                                         \
   static_assert(Signature_##name::kArity == arity);                                                                   \
-  extern "C" convention Signature_##name::Result devhost_edge_##name(DEVHOST_PARAMS_##arity(Signature_##name::Arg)) { \
-    return devhost::edge::Guard<Signature_##name::Result>(                                                            \
-        devhost::edge::k##name, #name, [&] { return torlen_##name(DEVHOST_ARGS_##arity); }, [&] { return failure; }); \
+  extern "C" convention Signature_##name::Result devhost_edge_##name(                                                 \
+      DEVHOST_PARAMS_##arity(Signature_##name::Arg)) noexcept(Signature_##name::kNoexcept) {                          \
+    return devhost::edge::Guard<Signature_##name::Result, Signature_##name::kNoexcept>(                               \
+        devhost::edge::k##name, #name, [=] { return torlen_##name(DEVHOST_ARGS_##arity); }, [=] { return failure; }); \
   }                                                                                                                   \
   static_assert(std::is_same_v<decltype(&devhost_edge_##name), decltype(&torlen_##name)>);
 #define DEVHOST_EDGE(name, arity, failure) DEVHOST_EDGE_WITH(SHOPLINK_HOSTCALL, name, arity, failure)
@@ -115,7 +171,7 @@ R Guard(std::uint16_t ordinal, const char* name, Body body, Failure failure) noe
   extern "C" SHOPLINK_HOSTCALL result devhost_edge_##name(__VA_ARGS__, ...) {                                     \
     std::va_list arguments;                                                                                       \
     va_start(arguments, last);                                                                                    \
-    result value = devhost::edge::Guard<result>(                                                                  \
+    result value = devhost::edge::Guard<result, false>(                                                           \
         devhost::edge::k##name, #name, [&] { return torlen_##name##V(DEVHOST_VARIADIC_ARGS_##name, arguments); }, \
         [] { return failure; });                                                                                  \
     va_end(arguments);                                                                                            \

@@ -2,6 +2,8 @@
 // ordinal. Each is named torlen_<operation>; operation_table.cpp wraps each
 // in its edge, devhost_edge_<operation>, which catches every exception, and
 // pairs the edges with their ordinals: the plug-in is only ever given edges.
+// An operation that cannot throw is declared noexcept, so that its edge
+// costs the plug-in's calls no more than a test of the run's forced fault.
 // Arguments and results: docs/host-operations.md.
 #pragma once
 
@@ -52,19 +54,20 @@ DEVHOST_OP void* torlen_MemRealloc(void* block, u32 size);
 DEVHOST_OP void torlen_MemFree(void* block);
 
 // --- texts and code pages (ops_text.cpp) ---
-DEVHOST_OP char* torlen_CopyText(char* destination, const char* source, i32 maximum);
-DEVHOST_OP char* torlen_TrimText(char* text);
-DEVHOST_OP char* torlen_TrimBlanks(char* text);
-DEVHOST_OP i32 torlen_ToLowerChar(i32 character);
-DEVHOST_OP i32 torlen_ConvertCodePage(char* destination, i32 size, const char* source, i32 length, i32 from, i32 to);
+DEVHOST_OP char* torlen_CopyText(char* destination, const char* source, i32 maximum) noexcept;
+DEVHOST_OP char* torlen_TrimText(char* text) noexcept;
+DEVHOST_OP char* torlen_TrimBlanks(char* text) noexcept;
+DEVHOST_OP i32 torlen_ToLowerChar(i32 character) noexcept;
+DEVHOST_OP i32 torlen_ConvertCodePage(char* destination, i32 size, const char* source, i32 length, i32 from,
+                                      i32 to) noexcept;
 DEVHOST_OP i32 torlen_ConvertTextInPlace(char* destination, const char* source, i32 from, i32 to);
 
 // --- dictionaries and dates (ops_dates.cpp, ops_dictionaries.cpp) ---
 DEVHOST_OP const char* torlen_GetDictionaryText(char* buffer, i32 size, const void* key, i32 dictionary);
 DEVHOST_OP char* torlen_GetCurrentDate(char* buffer);
-DEVHOST_OP char* torlen_DateToText(char* destination, const char* date);
-DEVHOST_OP i32 torlen_SplitDate(const char* date, i16* year, i16* month, i16* day, i32 zero);
-DEVHOST_OP i32 torlen_CompareDates(const char* a, const char* b);
+DEVHOST_OP char* torlen_DateToText(char* destination, const char* date) noexcept;
+DEVHOST_OP i32 torlen_SplitDate(const char* date, i16* year, i16* month, i16* day, i32 zero) noexcept;
+DEVHOST_OP i32 torlen_CompareDates(const char* a, const char* b) noexcept;
 
 // --- settings (ops_ini.cpp) ---
 DEVHOST_OP i32 torlen_IniValue(const char* file, i32 mode, const char* section, const char* key, const char* format,
@@ -103,8 +106,8 @@ DEVHOST_OP i32 torlen_InitDictionaryIndexKey(i32 index, void* key_buffer, const 
                                              i32 dictionary);
 DEVHOST_OP i32 torlen_OpenCursor(devhost::Cursor* cursor, devhost::TableDescriptor* descriptor, i32 index,
                                  void* key_buffer, i32 a, i32 b);
-DEVHOST_OP i32 torlen_CursorNext(devhost::Cursor* cursor);
-DEVHOST_OP i32 torlen_CursorClose(devhost::Cursor* cursor);
+DEVHOST_OP i32 torlen_CursorNext(devhost::Cursor* cursor) noexcept;
+DEVHOST_OP i32 torlen_CursorClose(devhost::Cursor* cursor) noexcept;
 DEVHOST_OP i32 torlen_DestroyCursor(devhost::Cursor* cursor);
 DEVHOST_OP i32* torlen_GetRecordNumberRef();
 DEVHOST_OP i16* torlen_GetRecordSubNumberRef();

@@ -64,7 +64,7 @@ DEVHOST_OP char* torlen_GetCurrentDate(char* buffer) {
 
 // The date as the host writes it: the same eight digits, or the empty text
 // for an empty or invalid date. `destination` receives at most 9 bytes.
-DEVHOST_OP char* torlen_DateToText(char* destination, const char* date) {
+DEVHOST_OP char* torlen_DateToText(char* destination, const char* date) noexcept {
   if (destination == nullptr) return nullptr;
   int year, month, day;
   if (devhost::ParseDate(date, &year, &month, &day)) {
@@ -78,7 +78,7 @@ DEVHOST_OP char* torlen_DateToText(char* destination, const char* date) {
 
 // Year, month and day of a date; 1 when it is a valid date. An empty or
 // invalid date gives 0, 0 and 0 (and returns 0). Null outputs are skipped.
-DEVHOST_OP i32 torlen_SplitDate(const char* date, i16* year, i16* month, i16* day, i32) {
+DEVHOST_OP i32 torlen_SplitDate(const char* date, i16* year, i16* month, i16* day, i32) noexcept {
   int y = 0, m = 0, d = 0;
   const bool valid = devhost::ParseDate(date, &y, &m, &d);
   if (!valid) y = m = d = 0;
@@ -91,7 +91,7 @@ DEVHOST_OP i32 torlen_SplitDate(const char* date, i16* year, i16* month, i16* da
 // -1, 0 or 1 as `a` is earlier than, equal to or later than `b`. The texts
 // are compared as they stand (eight digits order like the days); an empty
 // date is earlier than every date. A null text counts as empty.
-DEVHOST_OP i32 torlen_CompareDates(const char* a, const char* b) {
+DEVHOST_OP i32 torlen_CompareDates(const char* a, const char* b) noexcept {
   const int result = std::strncmp(a != nullptr ? a : "", b != nullptr ? b : "", devhost::kDateLength);
   return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }

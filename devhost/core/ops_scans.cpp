@@ -244,7 +244,7 @@ DEVHOST_OP i32 torlen_OpenCursor(devhost::Cursor* cursor, devhost::TableDescript
   return state->started ? 1 : 0;
 }
 
-DEVHOST_OP i32 torlen_CursorNext(devhost::Cursor* cursor) {
+DEVHOST_OP i32 torlen_CursorNext(devhost::Cursor* cursor) noexcept {
   CursorState* state = devhost::StateOf(cursor);
   if (!state || !state->started || state->closed || state->next >= state->positions.size()) return 0;
   const devhost::store::Table* table = state->records;
@@ -254,7 +254,7 @@ DEVHOST_OP i32 torlen_CursorNext(devhost::Cursor* cursor) {
   return 1;
 }
 
-DEVHOST_OP i32 torlen_CursorClose(devhost::Cursor* cursor) {
+DEVHOST_OP i32 torlen_CursorClose(devhost::Cursor* cursor) noexcept {
   CursorState* state = devhost::StateOf(cursor);
   if (!state) return 0;
   state->closed = true;

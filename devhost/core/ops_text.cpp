@@ -61,7 +61,7 @@ unsigned char LowerByte(unsigned char byte) {
 // Copies at most `maximum` characters and a NUL: the destination holds
 // maximum + 1 bytes. A negative maximum copies nothing; a null source gives
 // an empty text.
-DEVHOST_OP char* torlen_CopyText(char* destination, const char* source, i32 maximum) {
+DEVHOST_OP char* torlen_CopyText(char* destination, const char* source, i32 maximum) noexcept {
   if (destination == nullptr) return nullptr;
   std::size_t length = 0;
   if (source != nullptr && maximum > 0) {
@@ -73,13 +73,13 @@ DEVHOST_OP char* torlen_CopyText(char* destination, const char* source, i32 maxi
   return destination;
 }
 
-DEVHOST_OP char* torlen_TrimText(char* text) { return Trim(text, IsBlankOrLineEnd); }
+DEVHOST_OP char* torlen_TrimText(char* text) noexcept { return Trim(text, IsBlankOrLineEnd); }
 
-DEVHOST_OP char* torlen_TrimBlanks(char* text) { return Trim(text, IsBlank); }
+DEVHOST_OP char* torlen_TrimBlanks(char* text) noexcept { return Trim(text, IsBlank); }
 
 // A character given as a byte (0-255) or as a sign-extended char (-128 to
 // -1) comes back in the same form; any other value is returned unchanged.
-DEVHOST_OP i32 torlen_ToLowerChar(i32 character) {
+DEVHOST_OP i32 torlen_ToLowerChar(i32 character) noexcept {
   if (character >= 0 && character <= 0xFF) return LowerByte(static_cast<unsigned char>(character));
   if (character >= -128 && character < 0) {
     return static_cast<signed char>(LowerByte(static_cast<unsigned char>(character)));
@@ -87,7 +87,8 @@ DEVHOST_OP i32 torlen_ToLowerChar(i32 character) {
   return character;
 }
 
-DEVHOST_OP i32 torlen_ConvertCodePage(char* destination, i32 size, const char* source, i32 length, i32 from, i32 to) {
+DEVHOST_OP i32 torlen_ConvertCodePage(char* destination, i32 size, const char* source, i32 length, i32 from,
+                                      i32 to) noexcept {
   if (destination == nullptr || size <= 0) return 0;
   std::size_t source_length = 0;
   if (source != nullptr) source_length = length < 0 ? std::strlen(source) : static_cast<std::size_t>(length);
