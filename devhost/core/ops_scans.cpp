@@ -76,14 +76,18 @@ std::set<CursorState*>& LiveCursors() {
 // The cursor last found live: a scan asks for it once a record.
 CursorState* g_last_live = nullptr;
 
-CursorState* StateOf(Cursor* cursor) {
+[[gnu::noinline]] CursorState* LookUpState(CursorState* state) {
+  if (LiveCursors().count(state) == 0) return nullptr;
+  g_last_live = state;
+  return state;
+}
+
+inline CursorState* StateOf(Cursor* cursor) {
   if (!cursor) return nullptr;
   CursorState* state = nullptr;
   std::memcpy(&state, cursor, sizeof state);
   if (state != nullptr && state == g_last_live) return state;
-  if (LiveCursors().count(state) == 0) return nullptr;
-  g_last_live = state;
-  return state;
+  return LookUpState(state);
 }
 
 // The store's tables the host did not know yet get their descriptors too.

@@ -26,6 +26,19 @@ std::size_t Ones(std::uint64_t x) {
   return static_cast<std::size_t>((x * 0x0101010101010101u) >> 56);
 }
 
+// The place of the lowest set bit of a word that is not 0. On x86-64 as
+// one instruction whose result is already an index (the builtin widens an
+// int and breaks a false dependency first: two more a word).
+inline std::size_t LowestOne(std::uint64_t mask) {
+#if defined(__x86_64__)
+  std::uint64_t place;
+  asm("bsfq %1, %0" : "=r"(place) : "rm"(mask) : "cc");
+  return place;
+#else
+  return static_cast<std::size_t>(__builtin_ctzll(mask));
+#endif
+}
+
 // The partial last word of a record of `size` bytes, padded with zeros.
 std::uint64_t LoadLastWord(const unsigned char* bytes, std::size_t size) {
   std::uint64_t word = 0;
@@ -100,23 +113,32 @@ void StoredRecord::CopyTo(unsigned char* out) const {
   if (size_ == 0) return;
   std::memset(out, 0, size_);
   const std::uint64_t* bits = words_.get();
-  const std::uint64_t* data = bits + BitmapWords();
-  const std::size_t full = size_ / kWord;
   const std::size_t bitmap = BitmapWords();
+  const std::uint64_t* data = bits + bitmap;
+  const std::size_t full = size_ / kWord;
   // Only the last word can be partial: it is left out of the loop, so that
   // every word there is a single store.
-  std::uint64_t last_mask = bits[bitmap - 1];
-  const bool partial = size_ % kWord != 0;
-  const std::uint64_t partial_bit = partial ? std::uint64_t{1} << (full % 64) : 0;
-  const bool partial_held = (last_mask & partial_bit) != 0;
-  last_mask &= ~partial_bit;
+  const std::size_t tail = size_ % kWord;
+  const std::uint64_t partial_bit = tail != 0 ? std::uint64_t{1} << (full % 64) : 0;
   for (std::size_t b = 0; b < bitmap; ++b) {
     unsigned char* at = out + b * 64 * kWord;
-    for (std::uint64_t mask = b + 1 < bitmap ? bits[b] : last_mask; mask != 0; mask &= mask - 1) {
-      std::memcpy(at + static_cast<std::size_t>(std::countr_zero(mask)) * kWord, data++, kWord);
+    std::uint64_t mask = b + 1 < bitmap ? bits[b] : bits[b] & ~partial_bit;
+    // Two words a round: a set bit's place is its count of trailing zeros.
+    while (mask != 0) {
+      const std::size_t first = LowestOne(mask);
+      mask &= mask - 1;
+      std::memcpy(at + first * kWord, data, kWord);
+      if (mask == 0) {
+        ++data;
+        break;
+      }
+      const std::size_t second = LowestOne(mask);
+      mask &= mask - 1;
+      std::memcpy(at + second * kWord, data + 1, kWord);
+      data += 2;
     }
   }
-  if (partial_held) std::memcpy(out + full * kWord, data, size_ % kWord);
+  if ((bits[bitmap - 1] & partial_bit) != 0) std::memcpy(out + full * kWord, data, tail);
 }
 
 std::uint64_t StoredRecord::Word(std::size_t index) const {
@@ -148,12 +170,6 @@ std::string StoredRecord::Text(std::size_t offset, std::size_t width) const {
   Read(offset, text.data(), text.size());
   text.resize(strnlen(text.data(), text.size()));
   return text;
-}
-
-void StoredRecord::Prefetch() const {
-  const char* at = reinterpret_cast<const char*>(words_.get());
-  const char* end = at + HeldBytes();
-  for (; at < end; at += 64) __builtin_prefetch(at);
 }
 
 bool StoredRecord::SameBytes(const StoredRecord& other) const {

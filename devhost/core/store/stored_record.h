@@ -53,7 +53,11 @@ class StoredRecord {
 
   // Starts bringing the record into the processor's cache, for a scan that
   // reads it next.
-  void Prefetch() const;
+  void Prefetch() const {
+    const char* at = reinterpret_cast<const char*>(words_.get());
+    const char* end = at + HeldBytes();
+    for (; at < end; at += 64) __builtin_prefetch(at);
+  }
 
   // True when both records hold the same bytes (sub-number and line aside).
   bool SameBytes(const StoredRecord& other) const;
