@@ -23,20 +23,28 @@ int DaysInMonth(int year, int month) {
   return month == 2 && IsLeap(year) ? 29 : kDays[month - 1];
 }
 
+// The value of `count` decimal digits at `text`; false at a byte that is
+// not a digit (the text's NUL among them, so nothing is read past it).
+bool ReadDigits(const char* text, std::size_t count, int* value) {
+  int number = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+    if (digit > 9) return false;
+    number = number * 10 + static_cast<int>(digit);
+  }
+  *value = number;
+  return true;
+}
+
 // The year, month and day of a host date text; false when `date` is not
 // eight digits of a real calendar day followed by the end of the text.
 bool ParseDate(const char* date, int* year, int* month, int* day) {
   if (date == nullptr) return false;
-  int value[kDateLength];
-  for (std::size_t i = 0; i < kDateLength; ++i) {
-    if (date[i] < '0' || date[i] > '9') return false;
-    value[i] = date[i] - '0';
-  }
+  if (!ReadDigits(date, 4, year) || !ReadDigits(date + 4, 2, month) || !ReadDigits(date + 6, 2, day)) return false;
   if (date[kDateLength] != '\0') return false;
-  *year = value[0] * 1000 + value[1] * 100 + value[2] * 10 + value[3];
-  *month = value[4] * 10 + value[5];
-  *day = value[6] * 10 + value[7];
-  return *year >= 1 && *month >= 1 && *month <= 12 && *day >= 1 && *day <= DaysInMonth(*year, *month);
+  if (*year < 1 || *month < 1 || *month > 12 || *day < 1) return false;
+  // Every month has 28 days: only a later day asks for the calendar.
+  return *day <= 28 || *day <= DaysInMonth(*year, *month);
 }
 
 }  // namespace

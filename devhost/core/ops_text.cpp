@@ -17,6 +17,7 @@
 //   single-byte code the text can only shrink. Towards UTF-8 it may need
 //   more room than it had: the result is then cut at the last whole
 //   character that fits the source's length. Returns as ConvertCodePage.
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -26,12 +27,22 @@
 namespace {
 
 bool IsBlank(char c) { return c == ' '; }
-bool IsBlankOrLineEnd(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Blanks, tabs and line ends, as bits by their codes: a letter is told
+// apart by one compare.
+constexpr std::uint64_t kBlanksAndLineEnds = (1ull << ' ') | (1ull << '\t') | (1ull << '\r') | (1ull << '\n');
+bool IsBlankOrLineEnd(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte <= ' ' && ((kBlanksAndLineEnds >> byte) & 1) != 0;
+}
 
 template <typename Predicate>
 char* Trim(char* text, Predicate trimmed) {
   if (text == nullptr) return nullptr;
   std::size_t length = std::strlen(text);
+  // Most texts have nothing to trim: a look at both ends, and nothing is
+  // written.
+  if (length == 0 || (!trimmed(text[0]) && !trimmed(text[length - 1]))) return text;
   while (length > 0 && trimmed(text[length - 1])) --length;
   std::size_t start = 0;
   while (start < length && trimmed(text[start])) ++start;
@@ -91,7 +102,7 @@ DEVHOST_OP i32 torlen_ConvertCodePage(char* destination, i32 size, const char* s
                                       i32 to) noexcept {
   if (destination == nullptr || size <= 0) return 0;
   std::size_t source_length = 0;
-  if (source != nullptr) source_length = length < 0 ? std::strlen(source) : static_cast<std::size_t>(length);
+  if (source != nullptr) source_length = length < 0 ? devhost::kUpToNul : static_cast<std::size_t>(length);
   return devhost::ConvertBounded(destination, static_cast<std::size_t>(size), source, source_length, from, to);
 }
 

@@ -47,6 +47,16 @@ TEST(HostText, TrimmingWorksInPlaceOnBothEnds) {
       {"   ", "", ""},
       {"", "", ""},
       {"bez", "bez", "bez"},
+      {"x", "x", "x"},
+      {" ", "", ""},
+      {"\n", "", "\n"},
+      {"linia\r\n", "linia", "linia\r\n"},
+      {"\tlinia", "linia", "\tlinia"},
+      {" \r\nlinia", "linia", "\r\nlinia"},
+      // Other control bytes, and letters whose codes lie 32 or 64 above a
+      // blank's, stay.
+      {"\v x\f", "\v x\f", "\v x\f"},
+      {"@`\xA0\xC0", "@`\xA0\xC0", "@`\xA0\xC0"},
   };
   for (const Case& c : cases) {
     std::string text = c.text;
