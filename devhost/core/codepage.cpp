@@ -1,5 +1,7 @@
 #include "devhost/core/codepage.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace devhost {
@@ -198,13 +200,80 @@ void Convert(const unsigned char* p, const unsigned char* end, int from, int to,
 }
 
 std::size_t BoundedLength(const char* source, std::size_t length) {
+  if (length == kUpToNul) return std::strlen(source);
   const void* nul = std::memchr(source, 0, length);
   return nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - source) : length;
 }
 
-}  // namespace
+// The UTF-8 of each byte 0x80-0xFF of a single-byte code page.
+struct Utf8Char {
+  unsigned char length = 0;
+  unsigned char bytes[3] = {};
+};
+struct HighUtf8 {
+  Utf8Char of[128];
+};
 
-bool IsKnownCodePage(int code) { return code == kMazovia || code == kWindows1250 || code == kUtf8; }
+constexpr HighUtf8 MakeHighUtf8(const char16_t* high) {
+  HighUtf8 table;
+  for (std::size_t i = 0; i < 128; ++i) {
+    const char32_t c = high[i];
+    Utf8Char& utf8 = table.of[i];
+    if (c < 0x80) {
+      utf8.length = 1;
+      utf8.bytes[0] = static_cast<unsigned char>(c);
+    } else if (c < 0x800) {
+      utf8.length = 2;
+      utf8.bytes[0] = static_cast<unsigned char>(0xC0 | (c >> 6));
+      utf8.bytes[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    } else {
+      utf8.length = 3;
+      utf8.bytes[0] = static_cast<unsigned char>(0xE0 | (c >> 12));
+      utf8.bytes[1] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+      utf8.bytes[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    }
+  }
+  return table;
+}
+
+constexpr HighUtf8 kMazoviaUtf8 = MakeHighUtf8(kMazoviaHigh);
+constexpr HighUtf8 kWindows1250Utf8 = MakeHighUtf8(kWindows1250High);
+
+// A single-byte code page to UTF-8 (what Convert does, without its turns
+// through Unicode and its sink): the host's texts on their way out, mostly
+// ASCII, which goes eight bytes at a time. `length` ends before any NUL.
+int SingleByteToUtf8(char* destination, std::size_t capacity, const unsigned char* source, std::size_t length,
+                     const HighUtf8& table) {
+  constexpr std::uint64_t kHigh = 0x8080808080808080u;
+  const std::size_t room = capacity - 1;
+  std::size_t written = 0;
+  std::size_t i = 0;
+  while (i < length) {
+    if (source[i] < 0x80) {
+      // A run of ASCII, as far as it fits: eight bytes at a time, then the
+      // rest of the run a byte at a time (no byte past it is written).
+      const std::size_t end = i + std::min(length - i, room - written);
+      if (i == end) break;
+      for (; end - i >= 8; i += 8, written += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, source + i, sizeof word);
+        if ((word & kHigh) != 0) break;
+        std::memcpy(destination + written, &word, sizeof word);
+      }
+      while (i < end && source[i] < 0x80) destination[written++] = static_cast<char>(source[i++]);
+      continue;
+    }
+    const Utf8Char& utf8 = table.of[source[i] - 0x80];
+    if (utf8.length > room - written) break;
+    for (std::size_t k = 0; k < utf8.length; ++k) destination[written + k] = static_cast<char>(utf8.bytes[k]);
+    written += utf8.length;
+    ++i;
+  }
+  destination[written] = '\0';
+  return static_cast<int>(written);
+}
+
+}  // namespace
 
 char32_t MazoviaToUnicode(unsigned char byte) { return byte < 0x80 ? byte : kMazoviaHigh[byte - 0x80]; }
 
@@ -217,6 +286,10 @@ int ConvertBounded(char* destination, std::size_t capacity, const char* source, 
   if (!IsKnownCodePage(from) || !IsKnownCodePage(to)) return -1;
   if (source == nullptr) return 0;
   const auto* begin = reinterpret_cast<const unsigned char*>(source);
+  if (to == kUtf8 && from != kUtf8) {
+    return SingleByteToUtf8(destination, capacity, begin, BoundedLength(source, length),
+                            from == kMazovia ? kMazoviaUtf8 : kWindows1250Utf8);
+  }
   std::size_t written = 0;
   Convert(begin, begin + BoundedLength(source, length), from, to,
           [&](const unsigned char* bytes, std::size_t count, bool run) {

@@ -30,13 +30,16 @@ enum CodePage : int {
   kUtf8 = 6,
 };
 
-bool IsKnownCodePage(int code);
+inline bool IsKnownCodePage(int code) { return code == kMazovia || code == kWindows1250 || code == kUtf8; }
 
 // The character of a Mazovia byte (every byte has one).
 char32_t MazoviaToUnicode(unsigned char byte);
 
 // The Mazovia byte of a character, or -1 when the code page lacks it.
 int UnicodeToMazovia(char32_t character);
+
+// A length that converts up to the source's NUL.
+inline constexpr std::size_t kUpToNul = static_cast<std::size_t>(-1);
 
 // Converts `length` bytes of `source` (or up to its first NUL, whichever
 // comes first) into `destination`, which holds `capacity` bytes. The result

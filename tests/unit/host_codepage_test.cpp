@@ -212,3 +212,29 @@ TEST(HostCodePage, ASmallDestinationStopsAtAWholeCharacter) {
     EXPECT_EQ(converted.text, c.converted) << c.source << " in " << c.size;
   }
 }
+
+// Towards UTF-8 a single-byte text goes a byte at a time: for every byte of
+// both code pages, among ASCII, and for every destination size, the result
+// is the longest run of whole characters of the unbounded conversion that
+// fits, cut neither inside a two- nor a three-byte character.
+TEST(HostCodePage, ABoundedSingleByteTextIsAWholeCharacterPrefixOfItsConversion) {
+  for (int from : {int{kHostCodePage}, int{kWindowsCodePage}}) {
+    for (int byte = 0x80; byte < 0x100; ++byte) {
+      const std::string source = std::string("a") + static_cast<char>(byte) + "b" + static_cast<char>(byte);
+      std::vector<std::string> characters;
+      for (char c : source) characters.push_back(devhost::ConvertText(std::string(1, c), from, kUtf8));
+      for (int size = 1; size <= 14; ++size) {
+        std::string expected;
+        for (const std::string& character : characters) {
+          if (expected.size() + character.size() > static_cast<std::size_t>(size - 1)) break;
+          expected += character;
+        }
+        const Converted converted = Convert(source, size, from, kUtf8);
+        ASSERT_EQ(converted.text, expected) << from << ": " << byte << " in " << size;
+        ASSERT_EQ(converted.result, static_cast<int>(expected.size())) << from << ": " << byte << " in " << size;
+      }
+    }
+  }
+  // An undefined byte of Windows-1250 is a '?' of one byte.
+  EXPECT_EQ(Convert("\x81x", 3, kWindowsCodePage, kUtf8).text, "?x");
+}
