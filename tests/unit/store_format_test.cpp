@@ -335,6 +335,36 @@ TEST(StoreDictionaries, ANameThatDoesNotFitIsReportedAtItsOwnLine) {
   }
 }
 
+// Numbered keys close together are found directly, keys far apart by a
+// search: both give the same texts, and nothing for a key in a gap or
+// beyond either end.
+TEST(StoreDictionaries, CloseAndDistantKeysFindTheirTexts) {
+  std::string error;
+  auto store = Store::FromTexts({{"dictionaries.txt",
+                                  "[dictionary 151 Blisko]\n0 = zero\n2 = dwa\n5 = pięć\n255 = ostatni\n"
+                                  "[dictionary 152 Daleko]\n0 = zero\n256 = daleko\n"}},
+                                "store", &error);
+  ASSERT_TRUE(store) << error;
+  const struct {
+    int dictionary;
+    std::int16_t key;
+    const char* text;  // null: none
+  } cases[] = {
+      {151, 0, "zero"},      {151, 1, nullptr},    {151, 2, "dwa"},     {151, 5, "pi\x91\x8D"},
+      {151, 255, "ostatni"}, {151, 256, nullptr},  {151, -1, nullptr},  {152, 0, "zero"},
+      {152, 128, nullptr},   {152, 256, "daleko"}, {152, 257, nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::string* text = store->DictionaryText(c.dictionary, &c.key);
+    if (c.text == nullptr) {
+      EXPECT_EQ(text, nullptr) << c.dictionary << ": " << c.key;
+    } else {
+      ASSERT_NE(text, nullptr) << c.dictionary << ": " << c.key;
+      EXPECT_EQ(*text, c.text) << c.dictionary << ": " << c.key;
+    }
+  }
+}
+
 // A record reads back byte for byte whatever its size and wherever its
 // non-zero bytes lie: at word edges, in a partial last word, all or none.
 TEST(StoredRecordBytes, EveryByteReadsBackAsGiven) {

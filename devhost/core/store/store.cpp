@@ -550,6 +550,13 @@ void Store::Complete() {
     texts.by_key.erase(std::unique(texts.by_key.begin(), texts.by_key.end(),
                                    [](const auto& a, const auto& b) { return a.first == b.first; }),
                        texts.by_key.end());
+    constexpr std::uint32_t kDirectKeys = 256;
+    if (!texts.text_keys && !texts.by_key.empty() &&
+        texts.by_key.back().first - texts.by_key.front().first < kDirectKeys) {
+      texts.lowest = texts.by_key.front().first;
+      texts.direct.assign(texts.by_key.back().first - texts.lowest + 1, nullptr);
+      for (const auto& [key, text] : texts.by_key) texts.direct[key - texts.lowest] = text;
+    }
     dictionary_texts_.push_back(std::move(texts));
   }
 }
@@ -648,6 +655,10 @@ const std::string* Store::DictionaryText(int number, const void* key) const {
     if (texts.number != number) continue;
     const char* bytes = static_cast<const char*>(key);
     const std::uint32_t wanted = texts.text_keys ? PackedTextKey(bytes) : PackedDictionaryKey(bytes, 2);
+    if (!texts.direct.empty()) {
+      const std::uint32_t index = wanted - texts.lowest;
+      return index < texts.direct.size() ? texts.direct[index] : nullptr;
+    }
     if (texts.by_key.empty()) return nullptr;
     // The last entry not above the key, found without a branch on the
     // entries: the keys asked for change from product to product.

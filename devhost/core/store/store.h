@@ -163,6 +163,10 @@ class Store {
     int number = 0;
     bool text_keys = false;
     std::vector<std::pair<std::uint32_t, const std::string*>> by_key;
+    // Numbered keys that lie close together are also looked up directly:
+    // the text of key `lowest + i` at i (null where there is none).
+    std::uint32_t lowest = 0;
+    std::vector<const std::string*> direct;
   };
   std::vector<DictionaryTexts> dictionary_texts_;
 
