@@ -11,16 +11,47 @@ constexpr std::size_t kFewestSlots = 16;
 // The slot is picked by the top bits of a 32-bit hash.
 constexpr int kMostBits = 32;
 
-// FNV-1a, then mixed so that the top bits (which pick the slot) depend on
-// every byte.
-std::uint64_t Fnv(std::uint64_t hash, std::string_view bytes) {
-  for (unsigned char byte : bytes) hash = (hash ^ byte) * 0x100000001B3u;
-  return hash;
+constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+
+std::uint64_t Step(std::uint64_t hash, std::uint64_t word) {
+  hash = (hash ^ word) * kMultiplier;
+  return hash ^ (hash >> 29);
 }
 
+// The bytes folded into the hash eight at a time (the last eight may
+// overlap the eight before): the keys are a few words long.
+std::uint64_t Folded(std::uint64_t hash, std::string_view bytes) {
+  const char* at = bytes.data();
+  std::size_t size = bytes.size();
+  hash = Step(hash, size);
+  if (size >= 8) {
+    std::uint64_t word;
+    for (; size > 8; at += 8, size -= 8) {
+      std::memcpy(&word, at, sizeof word);
+      hash = Step(hash, word);
+    }
+    std::memcpy(&word, at + size - 8, sizeof word);
+    return Step(hash, word);
+  }
+  // Fewer than eight: two four-byte halves that may overlap, or for fewer
+  // than four the first, middle and last bytes (the length is in the hash).
+  std::uint64_t word = 0;
+  if (size >= 4) {
+    std::uint32_t low, high;
+    std::memcpy(&low, at, sizeof low);
+    std::memcpy(&high, at + size - 4, sizeof high);
+    word = std::uint64_t{high} << 32 | low;
+  } else if (size > 0) {
+    word = std::uint64_t{static_cast<unsigned char>(at[0])} << 16 |
+           std::uint64_t{static_cast<unsigned char>(at[size / 2])} << 8 | static_cast<unsigned char>(at[size - 1]);
+  }
+  return Step(hash, word);
+}
+
+// Mixed so that the top bits (which pick the slot) depend on every byte.
 std::uint32_t Mixed(std::uint64_t hash) {
   hash ^= hash >> 31;
-  hash *= 0x9E3779B97F4A7C15u;
+  hash *= kMultiplier;
   return static_cast<std::uint32_t>(hash >> 32);
 }
 
@@ -28,9 +59,9 @@ std::uint32_t Mixed(std::uint64_t hash) {
 
 KeyIndex::Hashes KeyIndex::Hash(std::string_view key) const {
   const std::size_t home = key.size() < home_bytes_ ? key.size() : home_bytes_;
-  const std::uint64_t head = Fnv(0xCBF29CE484222325u, key.substr(0, home));
+  const std::uint64_t head = Folded(0xCBF29CE484222325u, key.substr(0, home));
   const std::uint32_t home_hash = Mixed(head);
-  return {home_hash, home == key.size() ? home_hash : Mixed(Fnv(head, key.substr(home)))};
+  return {home_hash, home == key.size() ? home_hash : Mixed(Folded(head, key.substr(home)))};
 }
 
 bool KeyIndex::Holds(const Slot& slot, std::uint32_t hash, std::string_view key) const {
