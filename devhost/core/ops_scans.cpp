@@ -141,20 +141,38 @@ constexpr std::size_t kExtraNameWidth = store::offsets::kExtraOwnerTable - store
 // asked for one after another, and filed side by side.
 constexpr std::size_t kExtraOwnerKeyBytes = sizeof(i32) + 2 * sizeof(i16);
 
-std::string ExtraFieldKeyOf(i32 owner_number, i16 owner_sub, i16 owner_table, const char* name) {
-  std::string key;
-  Append(&key, owner_number);
-  Append(&key, owner_sub);
-  Append(&key, owner_table);
-  key.append(name, strnlen(name, kExtraNameWidth));
-  return key;
+// An additional field's key, written to `key` (room for the longest);
+// returns its length. On the stack: it is made for every look-up.
+constexpr std::size_t kExtraKeyRoom = kExtraOwnerKeyBytes + kExtraNameWidth;
+std::size_t ExtraFieldKeyOf(i32 owner_number, i16 owner_sub, i16 owner_table, const char* name, char* key) {
+  std::memcpy(key, &owner_number, sizeof owner_number);
+  std::memcpy(key + sizeof owner_number, &owner_sub, sizeof owner_sub);
+  std::memcpy(key + sizeof owner_number + sizeof owner_sub, &owner_table, sizeof owner_table);
+  const std::size_t name_length = strnlen(name, kExtraNameWidth);
+  std::memcpy(key + kExtraOwnerKeyBytes, name, name_length);
+  return kExtraOwnerKeyBytes + name_length;
+}
+
+// The fields of the key lie at the record's start: read in one go.
+constexpr std::size_t kExtraKeyFieldsEnd = store::offsets::kExtraOwnerTable + sizeof(i16);
+
+template <typename T>
+T At(const unsigned char* bytes, std::size_t offset) {
+  T value;
+  std::memcpy(&value, bytes + offset, sizeof value);
+  return value;
 }
 
 std::string ExtraFieldLookupKey(const store::StoredRecord& record) {
-  const std::string name = record.Text(store::offsets::kExtraName, kExtraNameWidth);
-  return ExtraFieldKeyOf(record.Get<i32>(store::offsets::kExtraOwnerNumber),
-                         record.Get<i16>(store::offsets::kExtraOwnerSub),
-                         record.Get<i16>(store::offsets::kExtraOwnerTable), name.c_str());
+  unsigned char fields[kExtraKeyFieldsEnd + 1] = {};
+  record.Read(0, fields, std::min(kExtraKeyFieldsEnd, record.size()));
+  // The name ends at its NUL or its width (strnlen in ExtraFieldKeyOf).
+  const char* name = reinterpret_cast<const char*>(fields + store::offsets::kExtraName);
+  char key[kExtraKeyRoom];
+  const std::size_t length = ExtraFieldKeyOf(At<i32>(fields, store::offsets::kExtraOwnerNumber),
+                                             At<i16>(fields, store::offsets::kExtraOwnerSub),
+                                             At<i16>(fields, store::offsets::kExtraOwnerTable), name, key);
+  return std::string(key, length);
 }
 
 std::string CustomerLookupKey(const store::StoredRecord& record) {
@@ -295,14 +313,16 @@ DEVHOST_OP i32 torlen_LoadRecord(i32, i32) {
 DEVHOST_OP i32 torlen_GetExtraField(i32, i32 number, i32 sub_number, i32 owner_table, const char* name, void* record,
                                     i32) {
   if (!name) return -1;
-  std::shared_ptr<const devhost::store::Store> store = devhost::store::ActiveStore();
-  const std::int64_t found = store->FindFirst(
-      devhost::store::kExtraFieldTable, "owner and name", devhost::ExtraFieldLookupKey,
-      devhost::ExtraFieldKeyOf(number, static_cast<i16>(sub_number), static_cast<i16>(owner_table), name),
-      devhost::kExtraOwnerKeyBytes);
+  const devhost::store::Store& store = *devhost::store::ActiveStore();
+  char key[devhost::kExtraKeyRoom];
+  const std::size_t length =
+      devhost::ExtraFieldKeyOf(number, static_cast<i16>(sub_number), static_cast<i16>(owner_table), name, key);
+  const std::int64_t found =
+      store.FindFirst(devhost::store::kExtraFieldTable, "owner and name", devhost::ExtraFieldLookupKey,
+                      std::string_view(key, length), devhost::kExtraOwnerKeyBytes);
   if (found < 0) return -1;
   if (record) {
-    store->table(devhost::store::kExtraFieldTable)->records[found].CopyTo(static_cast<unsigned char*>(record));
+    store.table(devhost::store::kExtraFieldTable)->records[found].CopyTo(static_cast<unsigned char*>(record));
   }
   return static_cast<i32>(found);
 }

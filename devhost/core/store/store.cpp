@@ -582,12 +582,14 @@ std::int64_t Store::FindFirst(int number, const char* name, RecordKey key_of, st
                               std::size_t home_bytes) const {
   const Table* found = table(number);
   if (!found) return -1;
-  auto named = std::find_if(lookups_.begin(), lookups_.end(),
-                            [&](const Lookup& lookup) { return lookup.table == number && lookup.name == name; });
+  auto named = std::find_if(lookups_.begin(), lookups_.end(), [&](const Lookup& lookup) {
+    return lookup.table == number && (lookup.given == name || lookup.name == name);
+  });
   if (named == lookups_.end()) {
     Lookup made;
     made.table = number;
     made.name = name;
+    made.given = name;
     lookups_.push_back(std::move(made));
     named = lookups_.end() - 1;
   }

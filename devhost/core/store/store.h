@@ -102,7 +102,8 @@ class Store {
   // is `key`, or -1 (also for a table the store does not keep). The index
   // behind it is made on the first look-up under `name` and made anew once
   // the table has changed. Keys that share their first `home_bytes` bytes
-  // are filed side by side (see KeyIndex::Reset).
+  // are filed side by side (see KeyIndex::Reset). `name` is a literal: a
+  // look-up is found by its address before its text is compared.
   std::int64_t FindFirst(int number, const char* name, RecordKey key_of, std::string_view key,
                          std::size_t home_bytes = KeyIndex::kWholeKey) const;
 
@@ -173,6 +174,7 @@ class Store {
   struct Lookup {
     int table = 0;
     std::string name;
+    const char* given = nullptr;  // the address of the name it was made with
     std::uint64_t version = 0;
     std::size_t records = 0;
     KeyIndex first;
