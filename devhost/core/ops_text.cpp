@@ -52,6 +52,31 @@ char* Trim(char* text, Predicate trimmed) {
   return text;
 }
 
+// Moves `length` bytes that may overlap. Texts are mostly short: up to 16
+// bytes by loads that are all made before the stores, longer by memmove.
+void MoveText(char* to, const char* from, std::size_t length) {
+  if (length > 16) {
+    std::memmove(to, from, length);
+  } else if (length >= 8) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, from, sizeof head);
+    std::memcpy(&tail, from + length - 8, sizeof tail);
+    std::memcpy(to, &head, sizeof head);
+    std::memcpy(to + length - 8, &tail, sizeof tail);
+  } else if (length >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, from, sizeof head);
+    std::memcpy(&tail, from + length - 4, sizeof tail);
+    std::memcpy(to, &head, sizeof head);
+    std::memcpy(to + length - 4, &tail, sizeof tail);
+  } else if (length > 0) {
+    const char first = from[0], middle = from[length / 2], last = from[length - 1];
+    to[0] = first;
+    to[length / 2] = middle;
+    to[length - 1] = last;
+  }
+}
+
 // Upper-case Polish letters of the host code page and their lower-case
 // bytes.
 constexpr unsigned char kPolishUpperToLower[][2] = {
@@ -78,7 +103,7 @@ DEVHOST_OP char* torlen_CopyText(char* destination, const char* source, i32 maxi
   if (source != nullptr && maximum > 0) {
     const void* nul = std::memchr(source, 0, static_cast<std::size_t>(maximum));
     length = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - source) : static_cast<std::size_t>(maximum);
-    std::memmove(destination, source, length);
+    MoveText(destination, source, length);
   }
   destination[length] = '\0';
   return destination;

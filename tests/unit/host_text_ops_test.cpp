@@ -32,6 +32,24 @@ TEST(HostText, CopyTextCopiesAtMostTheMaximumAndTerminates) {
   char destination[4];
   host::CopyText(destination, unterminated.data(), 3);
   EXPECT_STREQ(destination, "abc");
+  // Every length up to past 16, into a fresh buffer and moved within one
+  // (the destination a little before or after the source).
+  const std::string alphabet = "abcdefghijklmnopqrstuvwxyz";
+  for (std::size_t length = 0; length <= 20; ++length) {
+    const std::string text = alphabet.substr(0, length);
+    std::vector<char> fresh(length + 1, 'x');
+    host::CopyText(fresh.data(), text.c_str(), static_cast<int>(length));
+    EXPECT_EQ(std::string(fresh.data()), text) << length;
+    for (std::size_t shift : {1, 3}) {
+      std::string later = std::string(shift, '-') + text;
+      host::CopyText(later.data(), later.c_str() + shift, static_cast<int>(length));
+      EXPECT_EQ(std::string(later.c_str()), text) << length << " moved back " << shift;
+      std::vector<char> earlier(length + shift + 1, '\0');
+      std::memcpy(earlier.data(), text.data(), length);
+      host::CopyText(earlier.data() + shift, earlier.data(), static_cast<int>(length));
+      EXPECT_EQ(std::string(earlier.data() + shift), text) << length << " moved on " << shift;
+    }
+  }
 }
 
 TEST(HostText, TrimmingWorksInPlaceOnBothEnds) {
