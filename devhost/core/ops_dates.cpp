@@ -25,7 +25,7 @@ int DaysInMonth(int year, int month) {
 
 // The value of `count` decimal digits at `text`; false at a byte that is
 // not a digit (the text's NUL among them, so nothing is read past it).
-bool ReadDigits(const char* text, std::size_t count, int* value) {
+inline bool ReadDigits(const char* text, std::size_t count, int* value) {
   int number = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
@@ -38,7 +38,7 @@ bool ReadDigits(const char* text, std::size_t count, int* value) {
 
 // The year, month and day of a host date text; false when `date` is not
 // eight digits of a real calendar day followed by the end of the text.
-bool ParseDate(const char* date, int* year, int* month, int* day) {
+inline bool ParseDate(const char* date, int* year, int* month, int* day) {
   if (date == nullptr) return false;
   if (!ReadDigits(date, 4, year) || !ReadDigits(date + 4, 2, month) || !ReadDigits(date + 6, 2, day)) return false;
   if (date[kDateLength] != '\0') return false;

@@ -52,12 +52,19 @@ void SelectProducts(const Store& store, const std::int32_t* warehouse, std::vect
   const std::uint32_t wanted = warehouse ? ProductOrder(static_cast<std::int16_t>(*warehouse), 0) >> 16 : 0;
   bool sorted = true;
   std::uint32_t last = 0;
-  for (std::size_t i = 0; i < orders.size(); ++i) {
-    const std::uint32_t order = orders[i];
-    if (warehouse && order >> 16 != wanted) continue;
-    sorted = sorted && order >= last;
-    last = order;
+  auto take = [&](std::size_t i) {
+    sorted = sorted && orders[i] >= last;
+    last = orders[i];
     positions->push_back(i);
+  };
+  // A loop of each kind, so that the loop over every product tests only its
+  // own order.
+  if (warehouse) {
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+      if (orders[i] >> 16 == wanted) take(i);
+    }
+  } else {
+    for (std::size_t i = 0; i < orders.size(); ++i) take(i);
   }
   // Stores are mostly written in their indexes' order already.
   if (sorted) return;
