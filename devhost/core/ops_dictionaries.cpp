@@ -15,15 +15,27 @@
 #include "devhost/core/operations.h"
 #include "devhost/core/store/store.h"
 
-DEVHOST_OP const char* torlen_GetDictionaryText(char* buffer, i32 size, const void* key, i32 dictionary) {
-  static const char kEmpty[] = "";
+namespace {
+
+const char* TextOf(const void* key, i32 dictionary) {
   const std::string* text = devhost::store::ActiveStore()->DictionaryText(dictionary, key);
-  const char* found = text ? text->c_str() : kEmpty;
-  if (buffer == nullptr) return found;
+  return text ? text->c_str() : "";
+}
+
+// The text copied into the plug-in's buffer: apart, so that the usual call
+// (no buffer: the host's own text) keeps nothing for after the look-up.
+[[gnu::noinline]] const char* CopiedText(char* buffer, i32 size, const void* key, i32 dictionary) {
+  const char* found = TextOf(key, dictionary);
   std::size_t length = std::strlen(found);
   if (size > 0 && length > static_cast<std::size_t>(size) - 1) length = static_cast<std::size_t>(size) - 1;
   if (size < 0) length = 0;
   std::memcpy(buffer, found, length);
   buffer[length] = '\0';
   return buffer;
+}
+
+}  // namespace
+
+DEVHOST_OP const char* torlen_GetDictionaryText(char* buffer, i32 size, const void* key, i32 dictionary) {
+  return buffer == nullptr ? TextOf(key, dictionary) : CopiedText(buffer, size, key, dictionary);
 }
