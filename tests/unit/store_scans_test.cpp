@@ -134,6 +134,26 @@ TEST_F(StoreScans, WarehouseScanYieldsEachProductOfTheWarehouseOnceByNumber) {
   EXPECT_TRUE(started);
 }
 
+// Which warehouses hold products is told from the products themselves, in
+// whatever order their warehouses come.
+TEST_F(StoreScans, AWarehouseHasDataWhenAProductIsInIt) {
+  std::string products;
+  for (int warehouse : {4, 2, 4, 9, 2, 2}) {
+    products += "[product]\nwarehouse = " + std::to_string(warehouse) + "\nsymbol = S\n";
+  }
+  Use({{"products.txt", products}});
+  auto symbol = [](const unsigned char* r) { return TextAt(r, 123); };
+  const struct {
+    int warehouse;
+    bool started;
+  } cases[] = {{2, true}, {4, true}, {9, true}, {0, false}, {1, false}, {3, false}, {5, false}, {10, false}};
+  for (const auto& c : cases) {
+    bool started = !c.started;
+    Scan(nullptr, 4, true, c.warehouse, symbol, &started);
+    EXPECT_EQ(started, c.started) << c.warehouse;
+  }
+}
+
 // The scan's order is kept beside the records; it must follow every change
 // of the product table, and the numbers the loader gives.
 TEST_F(StoreScans, WarehouseScanFollowsTheProductTableAsItChanges) {

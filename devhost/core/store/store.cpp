@@ -627,16 +627,20 @@ bool Store::HasWarehouse(int number) const {
   }
   const Table* products = table(kProductTable);
   if (!stocked_.made || stocked_.version != products->version || stocked_.records != products->records.size()) {
-    stocked_.numbers.clear();
-    // A run of one warehouse's products counts once: a store written
-    // warehouse by warehouse then sorts a few numbers, not every product's.
+    std::vector<int>& numbers = stocked_.numbers;
+    numbers.clear();
+    // Kept sorted and each number once as it is met: a store has a few
+    // warehouses, and its products may take turns between them. A run of
+    // one warehouse's products is looked up once.
+    bool any = false;
+    int last = 0;
     for (const StoredRecord& record : products->records) {
-      if (stocked_.numbers.empty() || stocked_.numbers.back() != record.sub_number) {
-        stocked_.numbers.push_back(record.sub_number);
-      }
+      if (any && record.sub_number == last) continue;
+      any = true;
+      last = record.sub_number;
+      auto at = std::lower_bound(numbers.begin(), numbers.end(), last);
+      if (at == numbers.end() || *at != last) numbers.insert(at, last);
     }
-    std::sort(stocked_.numbers.begin(), stocked_.numbers.end());
-    stocked_.numbers.erase(std::unique(stocked_.numbers.begin(), stocked_.numbers.end()), stocked_.numbers.end());
     stocked_.made = true;
     stocked_.version = products->version;
     stocked_.records = products->records.size();
