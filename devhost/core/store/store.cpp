@@ -578,8 +578,9 @@ const Table* Store::table(int number) const {
   return nullptr;
 }
 
-std::int64_t Store::FindFirst(int number, const char* name, RecordKey key_of, std::string_view key,
+std::int64_t Store::FindFirst(int number, LookupName lookup_name, RecordKey key_of, std::string_view key,
                               std::size_t home_bytes) const {
+  const char* const name = lookup_name.text;
   const Table* found = table(number);
   if (!found) return -1;
   auto named = std::find_if(lookups_.begin(), lookups_.end(), [&](const Lookup& lookup) {

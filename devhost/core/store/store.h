@@ -74,6 +74,13 @@ inline constexpr std::size_t kGroupNameLimit = 30;
 inline constexpr std::size_t kWarehouseNameLimit = 40;
 inline constexpr int kDictionaryTextKeys = 123;
 
+// The name of a look-up of Store::FindFirst: a text known when compiling
+// (consteval), so that its address names it for the whole run.
+struct LookupName {
+  consteval LookupName(const char* constant) : text(constant) {}
+  const char* text;
+};
+
 class Store {
  public:
   // Loads the store files of `directory`; a missing folder or file is an
@@ -102,9 +109,9 @@ class Store {
   // is `key`, or -1 (also for a table the store does not keep). The index
   // behind it is made on the first look-up under `name` and made anew once
   // the table has changed. Keys that share their first `home_bytes` bytes
-  // are filed side by side (see KeyIndex::Reset). `name` is a literal: a
-  // look-up is found by its address before its text is compared.
-  std::int64_t FindFirst(int number, const char* name, RecordKey key_of, std::string_view key,
+  // are filed side by side (see KeyIndex::Reset). A look-up is found by its
+  // name's address before its text is compared, so the name is a constant.
+  std::int64_t FindFirst(int number, LookupName name, RecordKey key_of, std::string_view key,
                          std::size_t home_bytes = KeyIndex::kWholeKey) const;
 
   // The ProductOrder of each product, by position in the product table.
