@@ -173,23 +173,30 @@ using Word = std::size_t;
 constexpr Word kLowBits = ~Word{0} / 255;  // 0x01 in every byte
 constexpr Word kHighBits = kLowBits * 0x80;
 
-// Non-zero when a byte of `word` is below `limit` (at most 0x80).
-constexpr Word HasByteBelow(Word word, unsigned limit) { return (word - kLowBits * limit) & ~word & kHighBits; }
-
-// Non-zero when a byte of `word` is `byte`.
-constexpr Word HasByte(Word word, unsigned char byte) { return HasByteBelow(word ^ (kLowBits * byte), 1); }
-
 // Non-zero when the cleaning may change a byte of `word`: markup, or a byte
-// below 0x20 (the control bytes, tab and line ends).
+// below 0x20 (the control bytes, tab and line ends). Three tests instead of
+// one a byte: an OR with 0x05 makes 0x27 of " & ' (and #), one with 0x62
+// makes 0x7E of < > and the backslash (and ^ | ~). The few bytes taken
+// besides are seldom in a text, and the byte by byte steps keep them.
 constexpr Word MayClean(Word word) {
-  return HasByteBelow(word, 0x20) | HasByte(word, '<') | HasByte(word, '&') | HasByte(word, '>') | HasByte(word, '"') |
-         HasByte(word, '\'') | HasByte(word, '\\');
+  const Word quotes = (word | kLowBits * 0x05) ^ (kLowBits * 0x27);
+  const Word angles = (word | kLowBits * 0x62) ^ (kLowBits * 0x7E);
+  const Word low = kLowBits * 0x20;
+  return (((quotes - kLowBits) & ~quotes) | ((angles - kLowBits) & ~angles) | ((word - low) & ~word)) & kHighBits;
 }
 
-// Every byte the cleaning blanks or drops stops a word that holds it.
+// Every byte the cleaning blanks or drops stops a word that holds it, at
+// any place among bytes it keeps.
 consteval bool MayCleanCoversTheTable() {
+  constexpr unsigned char kKeptBytes[] = {' ', '0', 'a', 0x7F, 0x80, 0xFF};
   for (unsigned byte = 0; byte < 256; ++byte) {
-    if (kCleaning[byte] != Cleaning::kKeep && MayClean(kLowBits * byte) == 0) return false;
+    if (kCleaning[byte] == Cleaning::kKeep) continue;
+    for (const unsigned char kept : kKeptBytes) {
+      for (unsigned at = 0; at < sizeof(Word); ++at) {
+        const Word word = (kLowBits * kept & ~(Word{0xFF} << (8 * at))) | (Word{byte} << (8 * at));
+        if (MayClean(word) == 0) return false;
+      }
+    }
   }
   return true;
 }
@@ -254,6 +261,17 @@ char* BlankMarkupInto(char* text, std::span<char> copy) {
       out += sizeof word;
     } else {
       for (std::size_t at = in; at < in + sizeof(Word); ++at) clean_byte(at);
+    }
+  }
+  // The last bytes as the word that ends them, which overlaps the one
+  // before, while nothing dropped has moved the copy.
+  if (in < taken && taken >= sizeof(Word) && out == copy.data() + in) {
+    Word word;
+    std::memcpy(&word, text + taken - sizeof word, sizeof word);
+    if (MayClean(word) == 0) {
+      std::memcpy(copy.data() + taken - sizeof word, &word, sizeof word);
+      out = copy.data() + taken;
+      in = taken;
     }
   }
   for (; in < taken; ++in) clean_byte(in);

@@ -1,5 +1,6 @@
 #include "text/piece_format.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -173,20 +174,25 @@ constexpr int kLongestFraction = 1024;
   PutPadded(sink, padded, text, length, true);
 }
 
-// The high bit of each of eight bytes that is below 0x20 or above 0x7E (a
-// NUL included): such a group is looked at byte by byte.
-std::uint64_t UnusualBytes(std::uint64_t word) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kHigh = 0x8080808080808080u;
-  const std::uint64_t below_space = (word - 0x20 * kOnes) & ~word & kHigh;
-  const std::uint64_t above_tilde = (word + kOnes) & kHigh;
-  return (below_space | above_tilde | word) & kHigh;
-}
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;  // a word's first byte is its lowest
+constexpr std::uint64_t kHigh = 0x8080808080808080u;
 
-bool MayNeedConversion(const char* bytes) {
-  std::uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return UnusualBytes(word) != 0;
+// Non-zero when one of eight bytes is below 0x20 or above 0x7E (a NUL
+// included): such a group is looked at closer. Exact for the group as a
+// whole: below its first such byte nothing borrows or carries.
+std::uint64_t UnusualBytes(std::uint64_t word) { return ((word - 0x20 * kOnes) | (word + kOnes) | word) & kHigh; }
+
+// The high bit of each byte that is below 0x20 or above 0x7E, and of each
+// byte below 0x20 alone: each byte on its own, nothing carries.
+struct ByteMarks {
+  std::uint64_t unusual;
+  std::uint64_t control;
+};
+ByteMarks MarkBytes(std::uint64_t word) {
+  const std::uint64_t low = word & ~kHigh;
+  const std::uint64_t control = ~((low + 0x60 * kOnes) | word) & kHigh;
+  return {((low + kOnes) | word | control) & kHigh, control};
 }
 
 // Copies four bytes and returns their UnusualBytes.
@@ -205,6 +211,14 @@ std::uint64_t CopyWord(char* to, const char* from) {
   return UnusualBytes(word);
 }
 
+// Copies the words that start below `length` and returns their
+// UnusualBytes: the middle of a long text, out of the short texts' way.
+[[gnu::noinline]] std::uint64_t CopyWords(char* to, const char* from, std::size_t length) {
+  std::uint64_t marks = 0;
+  for (std::size_t at = 0; at < length; at += 8) marks |= CopyWord(to + at, from + at);
+  return marks;
+}
+
 }  // namespace
 
 void PieceSink::NumberCut(const char* text, std::size_t length) { PlainCut(text, length); }
@@ -215,37 +229,58 @@ void PieceSink::PlainCut(const char* text, std::size_t length) {
   written_ += taken;
 }
 
-// Copied word by word, noting whether any byte may need a closer look.
+// Copied word by word, noting whether any byte may need a closer look. The
+// last word ends the text and may overlap the one before it.
 void PieceSink::NonEmptyText(const char* text, std::size_t length) {
   const std::size_t from = written_;
-  const std::size_t taken = length < room_ - written_ ? length : room_ - written_;
-  char* to = out_ + written_;
-  written_ += taken;
-  std::uint64_t marks = 0;
+  const std::size_t taken = length < room_ - from ? length : room_ - from;
+  char* const to = out_ + from;
+  written_ = from + taken;
+  std::uint64_t marks;
   if (taken >= 8) {
-    std::size_t at = 0;
-    for (; at + 8 <= taken; at += 8) marks |= CopyWord(to + at, text + at);
-    if (at < taken) marks |= CopyWord(to + taken - 8, text + taken - 8);
+    marks = CopyWord(to + taken - 8, text + taken - 8);
+    if (taken > 8) marks |= CopyWord(to, text);
+    if (taken > 16) marks |= CopyWord(to + 8, text + 8);
+    if (taken > 24) marks |= taken > 32 ? CopyWords(to + 16, text + 16, taken - 24) : CopyWord(to + 16, text + 16);
   } else if (taken >= 4) {
     // Two words of four that may overlap, reading nothing outside the text.
     marks = CopyHalfWord(to, text) | CopyHalfWord(to + taken - 4, text + taken - 4);
+  } else if (taken > 0) {
+    // The first, the middle and the last byte: one, two or three bytes.
+    const auto first = static_cast<unsigned char>(text[0]);
+    const auto middle = static_cast<unsigned char>(text[taken / 2]);
+    const auto last = static_cast<unsigned char>(text[taken - 1]);
+    to[0] = static_cast<char>(first);
+    to[taken / 2] = static_cast<char>(middle);
+    to[taken - 1] = static_cast<char>(last);
+    marks = UnusualBytes(first | middle << 8 | last << 16 | std::uint32_t{' '} << 24) & 0x80808080u;
   } else {
-    for (std::size_t at = 0; at < taken; ++at) {
-      to[at] = text[at];
-      marks |= SameInUtf8(static_cast<unsigned char>(text[at])) ? 0 : 1;
-    }
+    return;
   }
   if (marks != 0 && nul_ == kNone) Track(from);
 }
 
 // Notes the bytes from `from` to the end that need the conversion, and the
-// first NUL; after a NUL nothing more counts.
+// first NUL; after a NUL nothing more counts. A word of bytes from 0x20 up
+// is read from its marks; one with a byte below, which may be a NUL or a
+// byte the same in UTF-8, byte by byte.
 void PieceSink::Track(std::size_t from) {
   std::size_t at = from;
   while (at < written_) {
-    if (at + 8 <= written_ && !MayNeedConversion(out_ + at)) {
-      at += 8;
-      continue;
+    if (at + 8 <= written_) {
+      std::uint64_t word;
+      std::memcpy(&word, out_ + at, sizeof word);
+      const ByteMarks marks = MarkBytes(word);
+      if (marks.unusual == 0) {
+        at += 8;
+        continue;
+      }
+      if (marks.control == 0 && kLittleEndian) {
+        if (first_ == kNone) first_ = at + static_cast<std::size_t>(std::countr_zero(marks.unusual)) / 8;
+        last_end_ = at + 8 - static_cast<std::size_t>(std::countl_zero(marks.unusual)) / 8;
+        at += 8;
+        continue;
+      }
     }
     const std::size_t group_end = at + 8 <= written_ ? at + 8 : written_;
     for (; at < group_end; ++at) {

@@ -76,6 +76,17 @@ TEST(BlankMarkupInto, IsBlankMarkupCopyTextThenBlankMarkupDroppingControls) {
       "\tabcdefghijklmnopqrstuvw\n",
       "abcdefg'hijklmn\\opqrstuv&w",
       "\x8f\x86\x95\x8d\x90\x91\x9c\x92 \xa5\xa4\xa3\xa2 1234567",
+      // Whole words, and a last word that overlaps the one before: with a
+      // byte to change in the overlap or after it, after a dropped byte,
+      // and the bytes the word tests take for a closer look but keep.
+      "abcdefgh",
+      "abcdefghijklmnop",
+      "abcdefghij<",
+      "abcdefgh>ijk",
+      "abcdefghijklmnopq\x01",
+      "abcdefg\x01hijklmnopqr",
+      "abcdefghij#^|~klmnopq",
+      "#^|~abcd",
   };
   for (const std::string& input : inputs) {
     for (std::size_t size = 1; size <= input.size() + 2; ++size) {
@@ -119,6 +130,8 @@ TEST(BlankMarkupAttribute, IsBlankMarkupThenXmlSafeAttribute) {
       "abcdefg'hijklmn\\opqrstuv&w\"",
       "\tabcdefghijklmnopqrstuvw\n",
       "\x7f\x80\x8f\x86\x95\x8d\x90\x91\x9c\x92 \xa5\xa4\xa3\xa2 \xff",
+      "abcdefghij#^|~klmnopq",
+      "abcdefghijklmnopq\x01",
   };
   for (const std::string& input : inputs) {
     std::string in_turn = input;

@@ -379,3 +379,49 @@ TEST(PieceFormat, RunsOfNumbersCutAtTheBuffer) {
     }
   }
 }
+
+// Where a piece needs the host's conversion, against a byte by byte look at
+// what it holds: texts of every length to a few words, with a byte that
+// needs it, a byte the same in UTF-8 below 0x20 or a NUL at each place,
+// after a text that needs nothing or one that needs it too, and cut at the
+// piece's capacity.
+TEST(PieceSink, MarksWhereTheConversionIsNeeded) {
+  const auto expected_span = [](const std::string& piece) {
+    const std::size_t end = std::min(piece.find('\0'), piece.size());
+    text::ConversionSpan span{end, end, end};
+    for (std::size_t at = 0; at < end; ++at) {
+      if (text::SameInUtf8(static_cast<unsigned char>(piece[at]))) continue;
+      if (span.first == end) span.first = at;
+      span.last_end = at + 1;
+    }
+    return span;
+  };
+  const char specials[] = {'\0', '\t', '\n', '\r', '\x1f', '\x7f', '\x80', '\xa5', '\xff', ' ', '~'};
+  const std::string befores[] = {"", "abc", "abcdefghi", "\x86", "a\x86", "\x86\x86 a\x01 "};
+  for (const std::string& before : befores) {
+    for (std::size_t length = 1; length <= 35; ++length) {
+      for (std::size_t at = 0; at < length; ++at) {
+        for (const char special : specials) {
+          for (const char second : {'b', '\xa2', '\t', '\0'}) {
+            std::string text(length, 'a');
+            text[at] = special;
+            text[length - 1 - at] = text[length - 1 - at] == 'a' ? second : text[length - 1 - at];
+            for (const std::size_t capacity : {std::size_t{64}, before.size() + length / 2 + 1}) {
+              char buffer[64];
+              text::PieceSink sink(buffer, capacity);
+              sink.Text(before.data(), before.size());
+              sink.Text(text.data(), text.size());
+              const text::ConversionSpan span = sink.Finish();
+              const std::string piece = (before + text).substr(0, capacity - 1);
+              const text::ConversionSpan expected = expected_span(piece);
+              ASSERT_EQ(std::string(buffer, sink.size()), piece);
+              ASSERT_EQ(span.first, expected.first) << before << "|" << text << " in " << capacity;
+              ASSERT_EQ(span.last_end, expected.last_end) << before << "|" << text << " in " << capacity;
+              ASSERT_EQ(span.end, expected.end) << before << "|" << text << " in " << capacity;
+            }
+          }
+        }
+      }
+    }
+  }
+}
