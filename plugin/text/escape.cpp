@@ -185,6 +185,10 @@ constexpr Word MayClean(Word word) {
   return (((quotes - kLowBits) & ~quotes) | ((angles - kLowBits) & ~angles) | ((word - low) & ~word)) & kHighBits;
 }
 
+// Non-zero when a byte of `word` is above 0x7E, one the host's conversion
+// changes, for a word MayClean has passed (so none is below 0x20).
+constexpr Word MayConvert(Word word) { return ((word + kLowBits) | word) & kHighBits; }
+
 // Every byte the cleaning blanks or drops stops a word that holds it, at
 // any place among bytes it keeps.
 consteval bool MayCleanCoversTheTable() {
@@ -284,17 +288,20 @@ char* BlankMarkupInto(char* text, std::span<char> copy) {
 }
 
 // A word the cleaning leaves as it is holds no byte the attribute changes
-// either: those are markup or below 0x20. Once a piece does not fit nothing
+// either: those are markup or below 0x20. The result is said to be plain
+// only when it is such words, which are looked at for the conversion too. Once a piece does not fit nothing
 // more is written, and the rest of the text is still blanked.
-std::string_view BlankMarkupAttribute(char* text, std::span<char> buffer) {
+std::string_view BlankMarkupAttribute(char* text, std::span<char> buffer, bool* plain) {
   Trim(text);
   if (buffer.empty()) {
     Blank(text);
+    *plain = true;
     return {buffer.data(), 0};
   }
   char* const start = buffer.data();
   if (text[0] == '\0') {  // a field left blank, as the index and the short name often are
     *start = '\0';
+    *plain = true;
     return {start, 0};
   }
   const std::size_t length = std::strlen(text);
@@ -303,11 +310,13 @@ std::string_view BlankMarkupAttribute(char* text, std::span<char> buffer) {
   // and a text that needs nothing ends with its last word, which overlaps
   // the one before.
   if (length < buffer.size()) {
+    Word converted = 0;
     for (; in + sizeof(Word) <= length; in += sizeof(Word)) {
       Word word;
       std::memcpy(&word, text + in, sizeof word);
       if (MayClean(word) != 0) break;
       std::memcpy(start + in, &word, sizeof word);
+      converted |= MayConvert(word);
     }
     if (in + sizeof(Word) > length && length >= sizeof(Word)) {
       Word word;
@@ -315,6 +324,7 @@ std::string_view BlankMarkupAttribute(char* text, std::span<char> buffer) {
       if (MayClean(word) == 0) {
         std::memcpy(start + length - sizeof word, &word, sizeof word);
         start[length] = '\0';
+        *plain = (converted | MayConvert(word)) == 0;
         return {start, length};
       }
     }
@@ -353,6 +363,7 @@ std::string_view BlankMarkupAttribute(char* text, std::span<char> buffer) {
       if (!clean_byte(at)) {
         Blank(text + at);
         *out = '\0';
+        *plain = false;
         return {start, static_cast<std::size_t>(out - start)};
       }
     }
@@ -364,7 +375,13 @@ std::string_view BlankMarkupAttribute(char* text, std::span<char> buffer) {
     }
   }
   *out = '\0';
+  *plain = false;
   return {start, static_cast<std::size_t>(out - start)};
+}
+
+std::string_view BlankMarkupAttribute(char* text, std::span<char> buffer) {
+  bool plain;
+  return BlankMarkupAttribute(text, buffer, &plain);
 }
 
 }  // namespace shoplink::text

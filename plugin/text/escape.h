@@ -61,4 +61,8 @@ char* BlankMarkupInto(char* text, std::span<char> copy);
 // capacity alike. Returns what XmlSafeAttribute returns.
 std::string_view BlankMarkupAttribute(char* text, std::span<char> buffer);
 
+// BlankMarkupAttribute, saying in `plain` whether the result is plain
+// (xml_safe.h).
+std::string_view BlankMarkupAttribute(char* text, std::span<char> buffer, bool* plain);
+
 }  // namespace shoplink::text

@@ -63,6 +63,17 @@ constexpr bool SameInUtf8(unsigned char byte) {
   return (byte >= 0x20 && byte < 0x7F) || byte == '\t' || byte == '\n' || byte == '\r';
 }
 
+// A text with its length, in a buffer that holds kReach bytes from its start
+// whatever its length, so that a short one is copied by one move of a fixed
+// size; `plain` when each of its bytes is the same in UTF-8 (none a NUL), so
+// that nothing need look at them again. Taken by %s as its bytes.
+struct PaddedText {
+  static constexpr std::size_t kReach = 16;
+  const char* data;
+  std::size_t size;
+  bool plain;
+};
+
 // Where a number is formed, digit by digit from its end: at most kLongest
 // bytes ending at end(), with room behind for a copy of fixed size.
 struct NumberScratch {
@@ -108,6 +119,17 @@ class PieceSink {
   // piece).
   void Text(const char* text, std::size_t length) {
     if (length != 0) NonEmptyText(text, length);
+  }
+  // A plain text of 1 to kReach bytes is copied by one move of kReach
+  // bytes; any other as Text copies it.
+  void Text(const PaddedText& text) {
+    if (text.size == 0) return;
+    if (text.size <= PaddedText::kReach && text.plain && room_ - written_ >= PaddedText::kReach) [[likely]] {
+      std::memcpy(out_ + written_, text.data, PaddedText::kReach);
+      written_ += text.size;
+    } else {
+      NonEmptyText(text.data, text.size);
+    }
   }
   void Repeat(char c, std::size_t count);
 
@@ -324,8 +346,13 @@ constexpr Program<Count> Read(const char* f) {
 }
 
 template <typename T>
-constexpr bool kIsText = std::is_same_v<T, const char*> || std::is_same_v<T, char*> ||
-                         std::is_same_v<T, std::string_view> || std::is_same_v<T, std::nullptr_t>;
+constexpr bool kIsText =
+    std::is_same_v<T, const char*> || std::is_same_v<T, char*> || std::is_same_v<T, std::string_view> ||
+    std::is_same_v<T, std::nullptr_t> || std::is_same_v<T, PaddedText>;
+
+// A text argument that carries its length.
+template <typename T>
+constexpr bool kIsSizedText = std::is_same_v<T, std::string_view> || std::is_same_v<T, PaddedText>;
 
 template <typename T>
 constexpr bool kIsInteger = std::is_integral_v<T> && !std::is_same_v<T, bool>;
@@ -402,15 +429,17 @@ unsigned long long UnsignedValue(Length length, T value) {
 inline std::string_view TextOf(const char* text) { return text != nullptr ? text : "(null)"; }
 inline std::string_view TextOf(std::string_view text) { return text; }
 inline std::string_view TextOf(std::nullptr_t) { return "(null)"; }
+inline std::string_view TextOf(const PaddedText& text) { return {text.data, text.size}; }
 
 template <typename T>
 void PutValue(PieceSink& sink, const Spec& spec, const T& value) {
   if constexpr (kIsText<T>) {
     // %s: up to the text's first NUL, or to the precision's length.
-    if constexpr (std::is_same_v<T, std::string_view>) {
-      std::size_t length = value.size();
+    if constexpr (kIsSizedText<T>) {
+      const std::string_view text = TextOf(value);
+      std::size_t length = text.size();
       if (spec.precision >= 0 && static_cast<std::size_t>(spec.precision) < length) length = spec.precision;
-      PutText(sink, spec, value.data(), length);
+      PutText(sink, spec, text.data(), length);
     } else {
       const char* text = TextOf(value).data();
       const std::size_t length =
@@ -586,7 +615,9 @@ template <PieceFormat F, Step S, typename Tuple>
         PutShortNumberApart<kSpec>(sink, value);
       } else if constexpr (kSpec.conversion == 's' && kSpec.width == 0 && kSpec.precision < 0) {
         const Value value(std::get<kValue>(arguments));
-        if constexpr (std::is_same_v<Value, std::string_view>) {
+        if constexpr (std::is_same_v<Value, PaddedText>) {
+          sink.Text(value);
+        } else if constexpr (std::is_same_v<Value, std::string_view>) {
           sink.Text(value.data(), value.size());
         } else {
           const char* text = TextOf(value).data();

@@ -35,14 +35,15 @@ constexpr Entity kAttributeEntities[] = {
 };
 // The other control bytes: dropped; every other byte: itself.
 
-// What an attribute needs for one byte: the byte itself, nothing, or entity
+// What an attribute needs for one byte: the byte itself (one the host's
+// conversion leaves as it is, or one it converts), nothing, or entity
 // `kEntity + i` of kAttributeEntities.
-enum AttributeOutput : unsigned char { kSame, kDrop, kEntity };
+enum AttributeOutput : unsigned char { kSame, kConverted, kDrop, kEntity };
 
 consteval std::array<unsigned char, 256> MakeAttributeTable() {
   std::array<unsigned char, 256> table{};
   for (unsigned byte = 0; byte < 256; ++byte) {
-    table[byte] = IsForbiddenControl(static_cast<unsigned char>(byte)) ? kDrop : kSame;
+    table[byte] = IsForbiddenControl(static_cast<unsigned char>(byte)) ? kDrop : byte < 0x7F ? kSame : kConverted;
   }
   for (unsigned char i = 0; i < std::size(kAttributeEntities); ++i) {
     table[kAttributeEntities[i].byte] = static_cast<unsigned char>(kEntity + i);
@@ -58,10 +59,12 @@ unsigned char AttributeOutputOf(char byte) { return kAttributeTable[static_cast<
 // Bytes that stay as they are, the common case, are copied as they are
 // read: a symbol or a unit is a few bytes, too short for a search and then a
 // copy to pay.
-std::string_view XmlSafeAttribute(const char* text, std::span<char> buffer) {
+std::string_view XmlSafeAttribute(const char* text, std::span<char> buffer, bool* plain_result) {
+  *plain_result = true;
   if (buffer.empty()) return {buffer.data(), 0};
   char* out = buffer.data();
   char* const full = out + buffer.size() - 1;  // where only the NUL fits
+  bool plain = true;
   for (const char* p = text;; ++p) {
     const unsigned char output = AttributeOutputOf(*p);
     if (output == kSame) {
@@ -70,6 +73,12 @@ std::string_view XmlSafeAttribute(const char* text, std::span<char> buffer) {
       continue;
     }
     if (*p == '\0') break;
+    if (output == kConverted) {
+      if (out == full) break;
+      *out++ = *p;
+      plain = false;
+      continue;
+    }
     if (output >= kEntity) {
       const Entity& entity = kAttributeEntities[output - kEntity];
       if (static_cast<std::size_t>(full - out) < entity.length) break;
@@ -77,7 +86,13 @@ std::string_view XmlSafeAttribute(const char* text, std::span<char> buffer) {
     }
   }
   *out = '\0';
+  *plain_result = plain;
   return {buffer.data(), static_cast<std::size_t>(out - buffer.data())};
+}
+
+std::string_view XmlSafeAttribute(const char* text, std::span<char> buffer) {
+  bool plain;
+  return XmlSafeAttribute(text, buffer, &plain);
 }
 
 char* XmlSafeCData(const char* text, std::span<char> buffer) {

@@ -29,6 +29,11 @@ constexpr std::size_t XmlSafeBufferSize(std::size_t length) { return 6 * length 
 // the NUL left out, so that a writer takes the length as it is.
 std::string_view XmlSafeAttribute(const char* text, std::span<char> buffer);
 
+// XmlSafeAttribute, saying in `plain` whether each byte of the result is
+// the same in the host code page and in UTF-8 (false may also mean not
+// known).
+std::string_view XmlSafeAttribute(const char* text, std::span<char> buffer, bool* plain);
+
 // A host text for the inside of a CDATA section, written into `buffer`: each
 // "]]>" is split across two sections ("]]]]><![CDATA[>") so that the data
 // reads back unchanged; control bytes below 0x20 other than tab, line feed

@@ -2,8 +2,10 @@
 // change, and whatever a text holds, the document parses and reads back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "text/piece_format.h"
 #include "text/xml_safe.h"
 #include "xml_document.h"
 
@@ -24,6 +26,8 @@ TEST(XmlSafe, AttributeReplacesOnlyWhatItMust) {
       {"\x01x\x08\x0b\x0c\x0e\x1fy", "xy"},
       {"]]>", "]]>"},
       {"", ""},
+      {"abc\x86", "abc\x86"},
+      {"\x7f", "\x7f"},
   };
   for (const auto& [input, expected] : cases) {
     char buffer[XmlSafeBufferSize(32)];
@@ -31,6 +35,12 @@ TEST(XmlSafe, AttributeReplacesOnlyWhatItMust) {
     EXPECT_EQ(safe, expected) << input;  // the length it reports
     EXPECT_EQ(safe.data(), buffer);
     EXPECT_EQ(buffer[safe.size()], '\0') << input;
+    // Plain exactly when no byte needs the host's conversion.
+    bool plain = false;
+    EXPECT_EQ(XmlSafeAttribute(input.c_str(), buffer, &plain), expected) << input;
+    EXPECT_EQ(plain, std::all_of(safe.begin(), safe.end(),
+                                 [](char c) { return shoplink::text::SameInUtf8(static_cast<unsigned char>(c)); }))
+        << input;
   }
 }
 

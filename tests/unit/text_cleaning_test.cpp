@@ -8,6 +8,7 @@
 
 #include "frame/host_api.h"
 #include "text/escape.h"
+#include "text/piece_format.h"
 #include "text/xml_safe.h"
 
 namespace {
@@ -132,6 +133,8 @@ TEST(BlankMarkupAttribute, IsBlankMarkupThenXmlSafeAttribute) {
       "\x7f\x80\x8f\x86\x95\x8d\x90\x91\x9c\x92 \xa5\xa4\xa3\xa2 \xff",
       "abcdefghij#^|~klmnopq",
       "abcdefghijklmnopq\x01",
+      "abcdefgh\x86ijklmno",
+      "abcdefghijklmno\x7f",
   };
   for (const std::string& input : inputs) {
     std::string in_turn = input;
@@ -148,6 +151,13 @@ TEST(BlankMarkupAttribute, IsBlankMarkupThenXmlSafeAttribute) {
       EXPECT_EQ(safe_view, expected_view) << input << " in " << size;
       EXPECT_EQ(safe, expected) << input << " in " << size;  // the NUL and the bytes after it alike
       EXPECT_STREQ(at_once.c_str(), cleaned.c_str()) << input << " in " << size;
+      // Said to be plain only when no byte needs the host's conversion.
+      std::string again = input;
+      bool plain = false;
+      EXPECT_EQ(text::BlankMarkupAttribute(again.data(), safe, &plain), expected_view) << input << " in " << size;
+      if (plain) {
+        for (const char c : expected_view) EXPECT_TRUE(text::SameInUtf8(static_cast<unsigned char>(c))) << input;
+      }
     }
   }
 }

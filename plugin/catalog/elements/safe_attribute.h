@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "text/escape.h"
+#include "text/piece_format.h"
 #include "text/xml_safe.h"
 
 namespace shoplink::catalog {
@@ -18,16 +19,37 @@ inline constexpr BlankMarkupFirst kBlankMarkupFirst{};
 template <std::size_t Length>
 class Attribute {
  public:
-  explicit Attribute(const char* value)
-      : length_(text::XmlSafeAttribute(value != nullptr ? value : "", buffer_).size()) {}
-  Attribute(BlankMarkupFirst, char* value) : length_(text::BlankMarkupAttribute(value, buffer_).size()) {}
+  // An empty text (a field left blank, as many are) is taken here: the
+  // filters make nothing of it, and the host's trim is not asked.
+  explicit Attribute(const char* value) {
+    if (value == nullptr || value[0] == '\0') {
+      Empty();
+    } else {
+      length_ = text::XmlSafeAttribute(value, buffer_, &plain_).size();
+    }
+  }
+  Attribute(BlankMarkupFirst, char* value) {
+    if (value[0] == '\0') {
+      Empty();
+    } else {
+      length_ = text::BlankMarkupAttribute(value, buffer_, &plain_).size();
+    }
+  }
 
   // The safe text with its length, which a writer can take without a
-  // search for the NUL.
-  std::string_view view() const { return {buffer_, length_}; }
+  // search for the NUL, in a buffer a short text is copied from whole.
+  text::PaddedText view() const { return {buffer_, length_, plain_}; }
 
  private:
-  char buffer_[text::XmlSafeBufferSize(Length)];
+  void Empty() {
+    buffer_[0] = '\0';
+    plain_ = true;
+    length_ = 0;
+  }
+
+  static constexpr std::size_t kSize = text::XmlSafeBufferSize(Length);
+  char buffer_[kSize > text::PaddedText::kReach ? kSize : text::PaddedText::kReach];
+  bool plain_;
   std::size_t length_;
 };
 
