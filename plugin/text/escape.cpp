@@ -174,20 +174,41 @@ constexpr Word kLowBits = ~Word{0} / 255;  // 0x01 in every byte
 constexpr Word kHighBits = kLowBits * 0x80;
 
 // Non-zero when the cleaning may change a byte of `word`: markup, or a byte
-// below 0x20 (the control bytes, tab and line ends). Three tests instead of
-// one a byte: an OR with 0x05 makes 0x27 of " & ' (and #), one with 0x62
-// makes 0x7E of < > and the backslash (and ^ | ~). The few bytes taken
-// besides are seldom in a text, and the byte by byte steps keep them.
+// below 0x20 (the control bytes, tab and line ends). An OR with 0x05 and an
+// XOR with 0x27 make 0 of " & ' (and #), an OR with 0x62 and an XOR with
+// 0x7E make 0 of < > and the backslash (and ^ | ~); the few bytes taken
+// besides are seldom in a text, and the byte by byte steps keep them. A
+// byte that is 0 in either, or below 0x20, borrows when 1 or 0x20 is taken
+// from it, and has its high bit clear in all three; any other byte borrows
+// nothing and is either below 0x80 after each subtraction or from 0x80 up
+// in all three. So the lowest byte that may change is marked, and a word
+// with none has no mark.
 constexpr Word MayClean(Word word) {
   const Word quotes = (word | kLowBits * 0x05) ^ (kLowBits * 0x27);
   const Word angles = (word | kLowBits * 0x62) ^ (kLowBits * 0x7E);
-  const Word low = kLowBits * 0x20;
-  return (((quotes - kLowBits) & ~quotes) | ((angles - kLowBits) & ~angles) | ((word - low) & ~word)) & kHighBits;
+  const Word borrowed = (quotes - kLowBits) | (angles - kLowBits) | (word - kLowBits * 0x20);
+  return borrowed & ~(quotes & angles & word) & kHighBits;
 }
 
 // Non-zero when a byte of `word` is above 0x7E, one the host's conversion
 // changes, for a word MayClean has passed (so none is below 0x20).
 constexpr Word MayConvert(Word word) { return ((word + kLowBits) | word) & kHighBits; }
+
+// Copies a word and returns its MayClean.
+Word CopyWord(char* to, const char* from) {
+  Word word;
+  std::memcpy(&word, from, sizeof word);
+  std::memcpy(to, &word, sizeof word);
+  return MayClean(word);
+}
+
+// Copies the words that start below `length` and returns their MayClean:
+// the middle of a long text, out of the short texts' way.
+[[gnu::noinline]] Word CopyWords(char* to, const char* from, std::size_t length) {
+  Word marks = 0;
+  for (std::size_t at = 0; at < length; at += sizeof(Word)) marks |= CopyWord(to + at, from + at);
+  return marks;
+}
 
 // Every byte the cleaning blanks or drops stops a word that holds it, at
 // any place among bytes it keeps.
@@ -247,6 +268,24 @@ char* BlankMarkupInto(char* text, std::span<char> copy) {
   const std::size_t length = std::strlen(text);
   const std::size_t room = copy.size() - 1;
   const std::size_t taken = length < room ? length : room;
+  // A text that fits whole and holds nothing to change, the common case:
+  // its words are copied, the last one overlapping the one before, and
+  // looked at together; those of a short text one by one, without a loop.
+  if (length <= room && length >= sizeof(Word)) {
+    constexpr std::size_t kWord = sizeof(Word);
+    char* const to = copy.data();
+    Word marks = CopyWord(to + length - kWord, text + length - kWord);
+    if (length > kWord) marks |= CopyWord(to, text);
+    if (length > 2 * kWord) marks |= CopyWord(to + kWord, text + kWord);
+    if (length > 3 * kWord) {
+      marks |= length > 4 * kWord ? CopyWords(to + 2 * kWord, text + 2 * kWord, length - 3 * kWord)
+                                  : CopyWord(to + 2 * kWord, text + 2 * kWord);
+    }
+    if (marks == 0) {
+      copy[length] = '\0';
+      return copy.data();
+    }
+  }
   const auto first = static_cast<unsigned char>(text[0]);
   const auto last = static_cast<unsigned char>(taken > 0 ? text[taken - 1] : '\0');
   char* out = copy.data();
@@ -288,9 +327,10 @@ char* BlankMarkupInto(char* text, std::span<char> copy) {
 }
 
 // A word the cleaning leaves as it is holds no byte the attribute changes
-// either: those are markup or below 0x20. The result is said to be plain
-// only when it is such words, which are looked at for the conversion too. Once a piece does not fit nothing
-// more is written, and the rest of the text is still blanked.
+// either: those are markup or below 0x20. Once a piece does not fit nothing
+// more is written, and the rest of the text is still blanked. The result is
+// said to be plain only when it is such words, which are looked at for the
+// conversion too.
 std::string_view BlankMarkupAttribute(char* text, std::span<char> buffer, bool* plain) {
   Trim(text);
   if (buffer.empty()) {

@@ -50,6 +50,19 @@ TEST(BlankMarkupDroppingControls, IsBlankMarkupThenDropControlBytes) {
 // cleaned text: markup and blanks at either end (which the copy's trim
 // takes), control bytes, and copies of every capacity up to one past the
 // text.
+// BlankMarkupInto against the steps, for `input` copied into `size` bytes.
+void ExpectBlankMarkupIntoAsTheSteps(const std::string& input, std::size_t size) {
+  std::string in_turn = input;
+  std::string expected(size, 'x');
+  shoplink::host::CopyText(expected.data(), text::BlankMarkup(in_turn.data()), static_cast<int>(size - 1));
+  text::BlankMarkupDroppingControls(expected.data());
+  std::string at_once = input;
+  std::string copy(size, 'x');
+  EXPECT_EQ(text::BlankMarkupInto(at_once.data(), {copy.data(), size}), copy.data());
+  EXPECT_STREQ(copy.c_str(), expected.c_str()) << input << " in " << size;
+  EXPECT_STREQ(at_once.c_str(), in_turn.c_str()) << input;
+}
+
 TEST(BlankMarkupInto, IsBlankMarkupCopyTextThenBlankMarkupDroppingControls) {
   const std::string inputs[] = {
       "",
@@ -90,16 +103,22 @@ TEST(BlankMarkupInto, IsBlankMarkupCopyTextThenBlankMarkupDroppingControls) {
       "#^|~abcd",
   };
   for (const std::string& input : inputs) {
-    for (std::size_t size = 1; size <= input.size() + 2; ++size) {
-      std::string in_turn = input;
-      std::string expected(size, 'x');
-      shoplink::host::CopyText(expected.data(), text::BlankMarkup(in_turn.data()), static_cast<int>(size - 1));
-      text::BlankMarkupDroppingControls(expected.data());
-      std::string at_once = input;
-      std::string copy(size, 'x');
-      EXPECT_EQ(text::BlankMarkupInto(at_once.data(), {copy.data(), size}), copy.data());
-      EXPECT_STREQ(copy.c_str(), expected.c_str()) << input << " in " << size;
-      EXPECT_STREQ(at_once.c_str(), in_turn.c_str()) << input;
+    for (std::size_t size = 1; size <= input.size() + 2; ++size) ExpectBlankMarkupIntoAsTheSteps(input, size);
+  }
+}
+
+// Texts of every length to five words with one byte to change, or one the
+// word tests take but the cleaning keeps, at each place: the words a text
+// that fits is copied by, whole and overlapping, and the steps after them.
+TEST(BlankMarkupInto, EveryLengthAndPlace) {
+  for (std::size_t length = 1; length <= 41; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      for (const char special : {'<', '&', '"', '\\', '\n', '\x01', '\t', '#', '~', '\x86'}) {
+        std::string input(length, 'a');
+        input[at] = special;
+        for (const std::size_t size : {length / 2 + 1, length, length + 1})
+          ExpectBlankMarkupIntoAsTheSteps(input, size);
+      }
     }
   }
 }
