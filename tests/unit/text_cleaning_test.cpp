@@ -123,6 +123,28 @@ TEST(BlankMarkupInto, EveryLengthAndPlace) {
   }
 }
 
+// BlankMarkupAttribute against BlankMarkup and then XmlSafeAttribute, for
+// `input` into `size` bytes: the result, the bytes after it, the cleaned
+// text, and plain only when no byte needs the host's conversion.
+void ExpectBlankMarkupAttributeAsTheSteps(const std::string& input, std::size_t size) {
+  std::string cleaned = input;
+  std::string expected(size, 'x');
+  const std::string_view expected_view = text::XmlSafeAttribute(text::BlankMarkup(cleaned.data()), expected);
+  std::string at_once = input;
+  std::string safe(size, 'x');
+  const std::string_view safe_view = text::BlankMarkupAttribute(at_once.data(), safe);
+  EXPECT_EQ(safe_view.data(), safe.data());
+  EXPECT_EQ(safe_view, expected_view) << input << " in " << size;
+  EXPECT_EQ(safe, expected) << input << " in " << size;  // the NUL and the bytes after it alike
+  EXPECT_STREQ(at_once.c_str(), cleaned.c_str()) << input << " in " << size;
+  std::string again = input;
+  bool plain = false;
+  EXPECT_EQ(text::BlankMarkupAttribute(again.data(), safe, &plain), expected_view) << input << " in " << size;
+  if (plain) {
+    for (const char c : expected_view) EXPECT_TRUE(text::SameInUtf8(static_cast<unsigned char>(c))) << input;
+  }
+}
+
 // The one pass gives what BlankMarkup and then XmlSafeAttribute give, in
 // the attribute and in the cleaned text: markup and entities (blanked
 // before the attribute sees them), blanks the trim takes, tabs, control
@@ -159,23 +181,22 @@ TEST(BlankMarkupAttribute, IsBlankMarkupThenXmlSafeAttribute) {
     std::string in_turn = input;
     std::string whole(text::XmlSafeBufferSize(input.size()), 'x');
     const std::size_t longest = text::XmlSafeAttribute(text::BlankMarkup(in_turn.data()), whole).size();
-    for (std::size_t size = 0; size <= longest + 2; ++size) {
-      std::string cleaned = input;
-      std::string expected(size, 'x');
-      const std::string_view expected_view = text::XmlSafeAttribute(text::BlankMarkup(cleaned.data()), expected);
-      std::string at_once = input;
-      std::string safe(size, 'x');
-      const std::string_view safe_view = text::BlankMarkupAttribute(at_once.data(), safe);
-      EXPECT_EQ(safe_view.data(), safe.data());
-      EXPECT_EQ(safe_view, expected_view) << input << " in " << size;
-      EXPECT_EQ(safe, expected) << input << " in " << size;  // the NUL and the bytes after it alike
-      EXPECT_STREQ(at_once.c_str(), cleaned.c_str()) << input << " in " << size;
-      // Said to be plain only when no byte needs the host's conversion.
-      std::string again = input;
-      bool plain = false;
-      EXPECT_EQ(text::BlankMarkupAttribute(again.data(), safe, &plain), expected_view) << input << " in " << size;
-      if (plain) {
-        for (const char c : expected_view) EXPECT_TRUE(text::SameInUtf8(static_cast<unsigned char>(c))) << input;
+    for (std::size_t size = 0; size <= longest + 2; ++size) ExpectBlankMarkupAttributeAsTheSteps(input, size);
+  }
+}
+
+// Texts of every length to five words with one byte to change, or one the
+// word tests take but the cleaning keeps, at each place, in a buffer they
+// fit whole and in one they do not.
+TEST(BlankMarkupAttribute, EveryLengthAndPlace) {
+  for (std::size_t length = 1; length <= 41; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      for (const char special : {'<', '&', '"', '\\', '\n', '\x01', '\t', '#', '~', '\x86'}) {
+        std::string input(length, 'a');
+        input[at] = special;
+        for (const std::size_t size : {length / 2 + 1, length, length + 1, length + 5}) {
+          ExpectBlankMarkupAttributeAsTheSteps(input, size);
+        }
       }
     }
   }
