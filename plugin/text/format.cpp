@@ -72,15 +72,14 @@ constexpr std::array<char, 256> kSlugTable = MakeSlugTable();
 
 }  // namespace
 
-char* FormatDate(std::span<char> buffer, const char* host_date) {
+std::size_t FormatDateLength(std::span<char> buffer, const char* host_date) {
   std::int16_t year = 0, month = 0, day = 0;
   host::SplitDate(host_date, &year, &month, &day, 0);
   // A date of four, two and two digits is written digit by digit; any other
   // (a negative part, a longer number, a short buffer) as printf writes it.
   constexpr std::size_t kDateSize = 11;
   if (buffer.size() < kDateSize || year < 0 || year > 9999 || month < 0 || month > 99 || day < 0 || day > 99) {
-    FormatText<"%04d-%02d-%02d">(buffer, year, month, day);
-    return buffer.data();
+    return FormatText<"%04d-%02d-%02d">(buffer, year, month, day);
   }
   char* out = buffer.data();
   PutDigits(out, year, 4);
@@ -89,6 +88,11 @@ char* FormatDate(std::span<char> buffer, const char* host_date) {
   out[7] = '-';
   PutDigits(out + 8, day, 2);
   out[10] = '\0';
+  return kDateSize - 1;
+}
+
+char* FormatDate(std::span<char> buffer, const char* host_date) {
+  FormatDateLength(buffer, host_date);
   return buffer.data();
 }
 

@@ -34,6 +34,9 @@ std::size_t FormatText(std::span<char> buffer, const Args&... arguments) {
 // Host date as "%04d-%02d-%02d" of its year, month and day (SplitDate): the
 // 5th of March 2024 gives 2024-03-05. The buffer holds at least 11 bytes.
 char* FormatDate(std::span<char> buffer, const char* host_date);
+// FormatDate, returning the date's length instead. A date holds digits and
+// hyphens only.
+std::size_t FormatDateLength(std::span<char> buffer, const char* host_date);
 
 // The product identifier: the warehouse in decimal with at least two digits,
 // then the record number taken as unsigned 16-bit with at least five.

@@ -57,6 +57,10 @@ TEST(FormatDate, YearMonthDay) {
   // Cut at a shorter buffer, as every formatted text is.
   char short_buffer[8];
   EXPECT_STREQ(text::FormatDate(short_buffer, "20240305"), "2024-03");
+  // The length of what it writes, digit by digit or as printf writes it.
+  EXPECT_EQ(text::FormatDateLength(buffer, "20240305"), 10u);
+  EXPECT_EQ(text::FormatDateLength(short_buffer, "20240305"), 7u);
+  EXPECT_STREQ(short_buffer, "2024-03");
 }
 
 TEST(YearWord, FollowsTheCount) {

@@ -43,7 +43,7 @@ void StartTag(const Element& e) {
       "vat=\"%s\" dostepny=\"%.2f\" foto=\"%s\" dataZmian=\"%s\" masa=\"%.3f\" producent=\"%s\" "
       "termin=\"%s\" nazwa_skrocona=\"%s\" nieaktywny=\"%d\"">(
       e.document, e.warehouse, r.number(), t.symbol.view(), t.index.view(), idmag, e.data.name_text, r.group(),
-      r.category(), p[0], p[1], p[2], p[3], p[4], t.vat.view(), r.stock() / 1000.0, t.photo.view(), t.change_date,
+      r.category(), p[0], p[1], p[2], p[3], p[4], t.vat.view(), r.stock() / 1000.0, t.photo.view(), t.change_date(),
       e.data.mass, t.producer.view(), expiry, short_name.view(), e.data.inactive);
 }
 

@@ -30,7 +30,7 @@ StartTexts::StartTexts(const Element& e)
       vat(DictionaryText(e.record.vat_rate_key(), kVatDictionary)),
       photo(e.data.photos[0]),
       producer(kBlankMarkupFirst, e.record.producer()) {
-  text::FormatDate(change_date, e.record.change_date());
+  change_date_length = text::FormatDateLength(change_date_text, e.record.change_date());
 }
 
 const char* DictionaryText(const void* key, std::int32_t dictionary) {

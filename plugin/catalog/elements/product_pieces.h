@@ -12,6 +12,7 @@
 #include "catalog/record/record.h"
 #include "frame/host_types.h"
 #include "frame/profile_rules.h"
+#include "text/piece_format.h"
 
 namespace shoplink::catalog::product_pieces {
 
@@ -38,7 +39,10 @@ struct StartTexts {
   Attribute<kDictionaryTextLength> vat;
   Attribute<kPhotoSize> photo;
   Attribute<sizeof(ProductTableLayout::producer)> producer;
-  char change_date[kExpiryDateSize] = {};
+  // "dataZmian", in a buffer a piece copies it from whole.
+  text::PaddedText change_date() const { return {change_date_text, change_date_length, true}; }
+  char change_date_text[text::PaddedText::kReach > kExpiryDateSize ? text::PaddedText::kReach : kExpiryDateSize] = {};
+  std::size_t change_date_length = 0;
 };
 
 // GetDictionaryText (null, 0, key, dictionary); "" when the host has none.
