@@ -263,22 +263,29 @@ void PieceSink::NonEmptyText(const char* text, std::size_t length) {
 // Notes the bytes from `from` to the end that need the conversion, and the
 // first NUL; after a NUL nothing more counts. A word of bytes from 0x20 up
 // is read from its marks; one with a byte below, which may be a NUL or a
-// byte the same in UTF-8, byte by byte.
+// byte the same in UTF-8, byte by byte (from `at` to the word's end).
 void PieceSink::Track(std::size_t from) {
   std::size_t at = from;
   while (at < written_) {
-    if (at + 8 <= written_) {
+    // Eight bytes from `at`, or the last eight of the piece with those
+    // before `at` left out.
+    const bool whole = at + 8 <= written_;
+    if (whole || (written_ >= 8 && kLittleEndian)) {
+      const std::size_t word_at = whole ? at : written_ - 8;
       std::uint64_t word;
-      std::memcpy(&word, out_ + at, sizeof word);
-      const ByteMarks marks = MarkBytes(word);
+      std::memcpy(&word, out_ + word_at, sizeof word);
+      ByteMarks marks = MarkBytes(word);
+      const std::uint64_t looked_at = ~std::uint64_t{0} << (8 * (at - word_at));
+      marks.unusual &= looked_at;
+      marks.control &= looked_at;
       if (marks.unusual == 0) {
-        at += 8;
+        at = word_at + 8;
         continue;
       }
       if (marks.control == 0 && kLittleEndian) {
-        if (first_ == kNone) first_ = at + static_cast<std::size_t>(std::countr_zero(marks.unusual)) / 8;
-        last_end_ = at + 8 - static_cast<std::size_t>(std::countl_zero(marks.unusual)) / 8;
-        at += 8;
+        if (first_ == kNone) first_ = word_at + static_cast<std::size_t>(std::countr_zero(marks.unusual)) / 8;
+        last_end_ = word_at + 8 - static_cast<std::size_t>(std::countl_zero(marks.unusual)) / 8;
+        at = word_at + 8;
         continue;
       }
     }
