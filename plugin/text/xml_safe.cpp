@@ -54,18 +54,14 @@ constexpr std::array<unsigned char, 256> kAttributeTable = MakeAttributeTable();
 
 unsigned char AttributeOutputOf(char byte) { return kAttributeTable[static_cast<unsigned char>(byte)]; }
 
-}  // namespace
-
-// Bytes that stay as they are, the common case, are copied as they are
-// read: a symbol or a unit is a few bytes, too short for a search and then a
-// copy to pay.
-std::string_view XmlSafeAttribute(const char* text, std::span<char> buffer, bool* plain_result) {
-  *plain_result = true;
-  if (buffer.empty()) return {buffer.data(), 0};
-  char* out = buffer.data();
-  char* const full = out + buffer.size() - 1;  // where only the NUL fits
+// From the first byte that is not copied as it is: entities, dropped
+// bytes and bytes the host converts, to the end or to where the buffer is
+// full.
+[[gnu::noinline]] std::string_view XmlSafeAttributeRest(const char* p, std::span<char> buffer, char* out,
+                                                        bool* plain_result) {
+  char* const full = buffer.data() + buffer.size() - 1;  // where only the NUL fits
   bool plain = true;
-  for (const char* p = text;; ++p) {
+  for (;; ++p) {
     const unsigned char output = AttributeOutputOf(*p);
     if (output == kSame) {
       if (out == full) break;
@@ -87,6 +83,27 @@ std::string_view XmlSafeAttribute(const char* text, std::span<char> buffer, bool
   }
   *out = '\0';
   *plain_result = plain;
+  return {buffer.data(), static_cast<std::size_t>(out - buffer.data())};
+}
+
+}  // namespace
+
+// Bytes that stay as they are, the common case, are copied as they are
+// read: a symbol or a unit is a few bytes, too short for a search and then a
+// copy to pay. Any other byte is left to XmlSafeAttributeRest, so that the
+// common case takes a short loop.
+std::string_view XmlSafeAttribute(const char* text, std::span<char> buffer, bool* plain) {
+  *plain = true;
+  if (buffer.empty()) return {buffer.data(), 0};
+  char* out = buffer.data();
+  char* const full = out + buffer.size() - 1;  // where only the NUL fits
+  const char* p = text;
+  for (; AttributeOutputOf(*p) == kSame; ++p) {
+    if (out == full) break;
+    *out++ = *p;
+  }
+  if (*p != '\0' && out != full) return XmlSafeAttributeRest(p, buffer, out, plain);
+  *out = '\0';
   return {buffer.data(), static_cast<std::size_t>(out - buffer.data())};
 }
 
