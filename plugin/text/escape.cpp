@@ -194,19 +194,21 @@ constexpr Word MayClean(Word word) {
 // changes, for a word MayClean has passed (so none is below 0x20).
 constexpr Word MayConvert(Word word) { return ((word + kLowBits) | word) & kHighBits; }
 
-// Copies a word and returns its MayClean.
-Word CopyWord(char* to, const char* from) {
+// Copies a word and returns its MayClean; notes in `converted` what
+// MayConvert needs, without its mask.
+Word CopyWord(char* to, const char* from, Word* converted) {
   Word word;
   std::memcpy(&word, from, sizeof word);
   std::memcpy(to, &word, sizeof word);
+  *converted |= (word + kLowBits) | word;
   return MayClean(word);
 }
 
-// Copies the words that start below `length` and returns their MayClean:
-// the middle of a long text, out of the short texts' way.
-[[gnu::noinline]] Word CopyWords(char* to, const char* from, std::size_t length) {
+// Copies the words that start below `length` as CopyWord does: the middle
+// of a long text, out of the short texts' way.
+[[gnu::noinline]] Word CopyWords(char* to, const char* from, std::size_t length, Word* converted) {
   Word marks = 0;
-  for (std::size_t at = 0; at < length; at += sizeof(Word)) marks |= CopyWord(to + at, from + at);
+  for (std::size_t at = 0; at < length; at += sizeof(Word)) marks |= CopyWord(to + at, from + at, converted);
   return marks;
 }
 
@@ -264,6 +266,12 @@ char* BlankMarkupDroppingControls(char* text) {
 // are: what the trim left at an end it leaves again. Blanking the inside
 // and dropping the control bytes commute, so one pass does both.
 char* BlankMarkupInto(char* text, std::span<char> copy) {
+  std::size_t plain_length;
+  return BlankMarkupInto(text, copy, &plain_length);
+}
+
+char* BlankMarkupInto(char* text, std::span<char> copy, std::size_t* plain_length) {
+  *plain_length = kNoPlainLength;
   Trim(text);
   const std::size_t length = std::strlen(text);
   const std::size_t room = copy.size() - 1;
@@ -274,15 +282,21 @@ char* BlankMarkupInto(char* text, std::span<char> copy) {
   if (length <= room && length >= sizeof(Word)) {
     constexpr std::size_t kWord = sizeof(Word);
     char* const to = copy.data();
-    Word marks = CopyWord(to + length - kWord, text + length - kWord);
-    if (length > kWord) marks |= CopyWord(to, text);
-    if (length > 2 * kWord) marks |= CopyWord(to + kWord, text + kWord);
-    if (length > 3 * kWord) {
-      marks |= length > 4 * kWord ? CopyWords(to + 2 * kWord, text + 2 * kWord, length - 3 * kWord)
-                                  : CopyWord(to + 2 * kWord, text + 2 * kWord);
+    Word converted = 0;
+    Word marks = CopyWord(to + length - kWord, text + length - kWord, &converted);
+    if (length > kWord) marks |= CopyWord(to, text, &converted);
+    if (length > 2 * kWord) marks |= CopyWord(to + kWord, text + kWord, &converted);
+    if (length > 4 * kWord) {
+      Word middle_converted = 0;  // apart, so that `converted` stays in a register
+      marks |= CopyWords(to + 2 * kWord, text + 2 * kWord, length - 3 * kWord, &middle_converted);
+      converted |= middle_converted;
+    } else if (length > 3 * kWord) {
+      marks |= CopyWord(to + 2 * kWord, text + 2 * kWord, &converted);
     }
     if (marks == 0) {
       copy[length] = '\0';
+      // Words MayClean passed: MayConvert of them all is what was noted.
+      if ((converted & kHighBits) == 0) *plain_length = length;
       return copy.data();
     }
   }

@@ -55,6 +55,14 @@ char* BlankMarkupDroppingControls(char* text);
 // copy.data().
 char* BlankMarkupInto(char* text, std::span<char> copy);
 
+// No length known (BlankMarkupInto).
+inline constexpr std::size_t kNoPlainLength = ~std::size_t{0};
+
+// BlankMarkupInto, setting `plain_length` to the copy's length where it
+// knows that each byte of the copy is the same in the host code page and in
+// UTF-8, and to kNoPlainLength otherwise.
+char* BlankMarkupInto(char* text, std::span<char> copy, std::size_t* plain_length);
+
 // BlankMarkup(text), then the cleaned text made safe for an attribute into
 // `buffer` as XmlSafeAttribute (xml_safe.h) makes it, with one pass after
 // the trim: the same bytes in `text` and in `buffer`, cut at the buffer's

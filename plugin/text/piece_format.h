@@ -68,7 +68,7 @@ constexpr bool SameInUtf8(unsigned char byte) {
 // size; `plain` when each of its bytes is the same in UTF-8 (none a NUL), so
 // that nothing need look at them again. Taken by %s as its bytes.
 struct PaddedText {
-  static constexpr std::size_t kReach = 16;
+  static constexpr std::size_t kReach = 32;
   const char* data;
   std::size_t size;
   bool plain;

@@ -61,6 +61,19 @@ void ExpectBlankMarkupIntoAsTheSteps(const std::string& input, std::size_t size)
   EXPECT_EQ(text::BlankMarkupInto(at_once.data(), {copy.data(), size}), copy.data());
   EXPECT_STREQ(copy.c_str(), expected.c_str()) << input << " in " << size;
   EXPECT_STREQ(at_once.c_str(), in_turn.c_str()) << input;
+  // A length given only for a copy each of whose bytes is the same in UTF-8.
+  std::string again = input;
+  std::string plain_copy(size, 'x');
+  std::size_t plain_length = 0;
+  text::BlankMarkupInto(again.data(), {plain_copy.data(), size}, &plain_length);
+  EXPECT_STREQ(plain_copy.c_str(), expected.c_str()) << input << " in " << size;
+  if (plain_length != text::kNoPlainLength) {
+    EXPECT_EQ(plain_length, std::strlen(expected.c_str())) << input << " in " << size;
+    for (const char c : expected) {
+      if (c == '\0') break;
+      EXPECT_TRUE(text::SameInUtf8(static_cast<unsigned char>(c))) << input << " in " << size;
+    }
+  }
 }
 
 TEST(BlankMarkupInto, IsBlankMarkupCopyTextThenBlankMarkupDroppingControls) {
@@ -104,6 +117,26 @@ TEST(BlankMarkupInto, IsBlankMarkupCopyTextThenBlankMarkupDroppingControls) {
   };
   for (const std::string& input : inputs) {
     for (std::size_t size = 1; size <= input.size() + 2; ++size) ExpectBlankMarkupIntoAsTheSteps(input, size);
+  }
+}
+
+// A copy of a text that fits and needs nothing is given its length when no
+// byte needs the host's conversion.
+TEST(BlankMarkupInto, GivesThePlainLength) {
+  const std::pair<std::string, std::size_t> cases[] = {
+      {"Kubek ceramiczny 250 ml", 23},
+      {"Kubek (duzy), 250-ml.", 21},
+      {"Kubek #1 ~ 2", text::kNoPlainLength},  // looked at closer: not known
+      {"Kubek \x86 1234", text::kNoPlainLength},
+      {"Kubek <1234>", text::kNoPlainLength},  // changed: not known
+      {"abc", text::kNoPlainLength},           // shorter than a word: not looked at
+  };
+  for (const auto& [input, plain_length] : cases) {
+    std::string text = input;
+    char copy[64];
+    std::size_t given = 0;
+    text::BlankMarkupInto(text.data(), copy, &given);
+    EXPECT_EQ(given, plain_length) << input;
   }
 }
 

@@ -433,27 +433,32 @@ TEST(PieceSink, MarksWhereTheConversionIsNeeded) {
 // A padded text gives the piece a text gives, short or long, plain or not,
 // with the room for its whole move or without.
 TEST(PieceSink, PaddedTextIsTheText) {
-  char source[64];
-  std::memset(source, 'z', sizeof source);
-  std::memcpy(source, "abcdefghijklmnop\x86rstuvwxyz", 26);
-  for (std::size_t size = 0; size <= 26; ++size) {
-    for (const std::size_t capacity : {std::size_t{1}, std::size_t{4}, size + 3, size + 17, std::size_t{64}}) {
-      const bool plain = size <= 16;
-      char padded[64], whole[64];
-      text::PieceSink padded_sink(padded, capacity);
-      text::PieceSink whole_sink(whole, capacity);
-      padded_sink.Plain("<", 1);
-      whole_sink.Plain("<", 1);
-      padded_sink.Text(text::PaddedText{source, size, plain});
-      whole_sink.Text(source, size);
-      padded_sink.Plain(">", 1);
-      whole_sink.Plain(">", 1);
-      const text::ConversionSpan padded_span = padded_sink.Finish();
-      const text::ConversionSpan whole_span = whole_sink.Finish();
-      EXPECT_STREQ(padded, whole) << size << " in " << capacity;
-      EXPECT_EQ(padded_span.first, whole_span.first) << size << " in " << capacity;
-      EXPECT_EQ(padded_span.last_end, whole_span.last_end) << size << " in " << capacity;
-      EXPECT_EQ(padded_span.end, whole_span.end) << size << " in " << capacity;
+  char plain_source[64];
+  char other_source[64];
+  std::memset(plain_source, 'z', sizeof plain_source);
+  std::memset(other_source, 'z', sizeof other_source);
+  std::memcpy(plain_source, "abcdefghijklmnopqrstuvwxyz0123456789", 36);
+  std::memcpy(other_source, "abcdefghijklmnop\x86rstuvwxyz0123456789", 36);
+  for (std::size_t size = 0; size <= 36; ++size) {
+    for (const bool plain : {true, false}) {
+      const char* source = plain ? plain_source : other_source;
+      for (const std::size_t capacity : {std::size_t{1}, std::size_t{4}, size + 3, size + 33, std::size_t{64}}) {
+        char padded[128], whole[128];
+        text::PieceSink padded_sink(padded, capacity);
+        text::PieceSink whole_sink(whole, capacity);
+        padded_sink.Plain("<", 1);
+        whole_sink.Plain("<", 1);
+        padded_sink.Text(text::PaddedText{source, size, plain});
+        whole_sink.Text(source, size);
+        padded_sink.Plain(">", 1);
+        whole_sink.Plain(">", 1);
+        const text::ConversionSpan padded_span = padded_sink.Finish();
+        const text::ConversionSpan whole_span = whole_sink.Finish();
+        EXPECT_STREQ(padded, whole) << size << " in " << capacity;
+        EXPECT_EQ(padded_span.first, whole_span.first) << size << " in " << capacity;
+        EXPECT_EQ(padded_span.last_end, whole_span.last_end) << size << " in " << capacity;
+        EXPECT_EQ(padded_span.end, whole_span.end) << size << " in " << capacity;
+      }
     }
   }
 }

@@ -28,6 +28,15 @@ constexpr std::int16_t kFixedWarehouseNumber = 2;
 constexpr auto kEscapedDescription = kProfiles<8, 11>;  // "opis" through EscapeText
 // clang-format on
 
+// A collected text (name_text, the description) as a piece takes it: one
+// the collector knows plain without a look. Both lie in buffers of more
+// than text::PaddedText::kReach bytes.
+text::PaddedText CollectedText(const char* text, std::size_t plain_length) {
+  static_assert(kNameTextSize >= text::PaddedText::kReach && kDescriptionTextSize >= text::PaddedText::kReach);
+  if (plain_length != text::kNoPlainLength) return {text, plain_length, true};
+  return {text, std::strlen(text), false};
+}
+
 // 1. The start of the start tag.
 void StartTag(const Element& e) {
   const ProductRecord& r = e.record;
@@ -42,9 +51,10 @@ void StartTag(const Element& e) {
       "kategoria=\"%d\" cena=\"%.2f\" cena2=\"%.2f\" cena3=\"%.2f\" cena4=\"%.2f\" cena5=\"%.2f\" "
       "vat=\"%s\" dostepny=\"%.2f\" foto=\"%s\" dataZmian=\"%s\" masa=\"%.3f\" producent=\"%s\" "
       "termin=\"%s\" nazwa_skrocona=\"%s\" nieaktywny=\"%d\"">(
-      e.document, e.warehouse, r.number(), t.symbol.view(), t.index.view(), idmag, e.data.name_text, r.group(),
-      r.category(), p[0], p[1], p[2], p[3], p[4], t.vat.view(), r.stock() / 1000.0, t.photo.view(), t.change_date(),
-      e.data.mass, t.producer.view(), expiry, short_name.view(), e.data.inactive);
+      e.document, e.warehouse, r.number(), t.symbol.view(), t.index.view(), idmag,
+      CollectedText(e.data.name_text, e.data.name_plain_length), r.group(), r.category(), p[0], p[1], p[2], p[3], p[4],
+      t.vat.view(), r.stock() / 1000.0, t.photo.view(), t.change_date(), e.data.mass, t.producer.view(), expiry,
+      short_name.view(), e.data.inactive);
 }
 
 // 5.
@@ -72,9 +82,12 @@ void SlugOfCategory(const Element& e) {
 
 // 11.
 void Description(const Element& e) {
-  const char* description = e.data.description_text;
-  if (Contains(kEscapedDescription, e.profile)) description = text::EscapeText(description);
-  text::_fprintfUTF<" opis=\"%s\"">(e.document, description);
+  if (Contains(kEscapedDescription, e.profile)) {
+    text::_fprintfUTF<" opis=\"%s\"">(e.document, text::EscapeText(e.data.description_text));
+    return;
+  }
+  text::_fprintfUTF<" opis=\"%s\"">(e.document,
+                                    CollectedText(e.data.description_text, e.data.description_plain_length));
 }
 
 // 13.

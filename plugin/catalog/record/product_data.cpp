@@ -131,7 +131,7 @@ bool CleanName(char* source, const FinalCleaning& cleaning, ProductData* data) {
     CopyInto(data->name_text, text::BlankMarkup(source));
     return false;
   }
-  text::BlankMarkupInto(source, data->name_text);
+  text::BlankMarkupInto(source, data->name_text, &data->name_plain_length);
   return source[0] != '\0';
 }
 
@@ -163,12 +163,13 @@ void FallBackToDescription(const ProductRecord& record, std::span<char> descript
 
 // The cleaned record text `source` as the description; true when it is final
 // already (see FinalCleaning).
-bool CleanDescription(char* source, const FinalCleaning& cleaning, std::span<char> description) {
+bool CleanDescription(char* source, const FinalCleaning& cleaning, std::span<char> description,
+                      std::size_t* plain_length) {
   if (!cleaning.description_blanked) {
     CopyInto(description, text::BlankMarkup(source));
     return false;
   }
-  text::BlankMarkupInto(source, description);
+  text::BlankMarkupInto(source, description, plain_length);
   return true;
 }
 
@@ -186,7 +187,7 @@ bool FillDescription(DescriptionRule rule, const ProductRecord& record, std::int
   switch (rule) {
     case DescriptionRule::kCleanDescription:
       // Cleaned here and again finally, so markup at either end is trimmed.
-      return CleanDescription(record.description(), cleaning, description);
+      return CleanDescription(record.description(), cleaning, description, &data->description_plain_length);
     case DescriptionRule::kSameAsName:
       // A final name is what the final cleaning makes of the name it was
       // taken from, and so what it would make of this copy.
@@ -200,7 +201,7 @@ bool FillDescription(DescriptionRule rule, const ProductRecord& record, std::int
           (field.TerminateTexts(), field.data_type() == text::kFieldText)) {
         CopyInto(description, field.value_text());
       } else {
-        return CleanDescription(record.name(), cleaning, description);
+        return CleanDescription(record.name(), cleaning, description, &data->description_plain_length);
       }
       break;
     }
@@ -285,6 +286,8 @@ void CollectProductData(const ProductRecord& record, std::int16_t warehouse, tex
   const std::span<char> description(data->description_text, kDescriptionTextSize);
   data->name_text[0] = '\0';
   description[0] = '\0';
+  data->name_plain_length = text::kNoPlainLength;
+  data->description_plain_length = text::kNoPlainLength;
   const TextRule& rule = kTextRuleOf.For(profile);
   const FinalCleaning cleaning = FinalCleaningOf(profile, rule);
   const bool name_final = FillName(rule.name, record, cleaning, data);
@@ -293,12 +296,16 @@ void CollectProductData(const ProductRecord& record, std::int16_t warehouse, tex
 
   // 6. Final cleaning, of the texts not taken final already.
   if (!name_final) {
+    data->name_plain_length = text::kNoPlainLength;
     if (cleaning.name_falls_back && data->name_text[0] == '\0') {
       CopyInto(data->name_text, text::BlankMarkup(record.name()));
     }
     CleanFinally(data->name_text, cleaning.name_blanked);
   }
-  if (!description_final) CleanFinally(data->description_text, cleaning.description_blanked);
+  if (!description_final) {
+    data->description_plain_length = text::kNoPlainLength;
+    CleanFinally(data->description_text, cleaning.description_blanked);
+  }
 }
 
 }  // namespace shoplink::catalog

@@ -10,6 +10,7 @@
 
 #include "catalog/record/product_record.h"
 #include "config/shop_settings.h"
+#include "text/escape.h"
 #include "text/growing_list.h"
 
 namespace shoplink::catalog {
@@ -54,6 +55,12 @@ struct ProductData {
   std::int16_t promotion;
   std::int16_t color;
   std::int32_t pack;  // thousandths
+  // The length of name_text and of the description where the collector
+  // knows each of their bytes to be the same in UTF-8 (the texts it takes
+  // final from the cleaning pass), so that a writer copies them without a
+  // look; text::kNoPlainLength otherwise.
+  std::size_t name_plain_length = text::kNoPlainLength;
+  std::size_t description_plain_length = text::kNoPlainLength;
 };
 
 // The description buffer of one export call, in host memory (MemAlloc, zero
