@@ -65,8 +65,9 @@ constexpr bool SameInUtf8(unsigned char byte) {
 
 // A text with its length, in a buffer that holds kReach bytes from its start
 // whatever its length, so that a short one is copied by one move of a fixed
-// size; `plain` when each of its bytes is the same in UTF-8 (none a NUL), so
-// that nothing need look at them again. Taken by %s as its bytes.
+// size (the bytes after it go along, and the piece's next bytes overwrite
+// them); `plain` when each of its bytes is the same in UTF-8 (none a NUL),
+// so that nothing need look at them again. Taken by %s as its bytes.
 struct PaddedText {
   static constexpr std::size_t kReach = 32;
   const char* data;
