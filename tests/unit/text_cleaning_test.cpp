@@ -46,10 +46,6 @@ TEST(BlankMarkupDroppingControls, IsBlankMarkupThenDropControlBytes) {
   EXPECT_STREQ(text::BlankMarkupDroppingControls(buffer.data()), "Kubek  duzy ");
 }
 
-// The one pass gives what the three steps give, in the copy and in the
-// cleaned text: markup and blanks at either end (which the copy's trim
-// takes), control bytes, and copies of every capacity up to one past the
-// text.
 // BlankMarkupInto against the steps, for `input` copied into `size` bytes.
 void ExpectBlankMarkupIntoAsTheSteps(const std::string& input, std::size_t size) {
   std::string in_turn = input;
@@ -76,6 +72,10 @@ void ExpectBlankMarkupIntoAsTheSteps(const std::string& input, std::size_t size)
   }
 }
 
+// The one pass gives what the three steps give, in the copy and in the
+// cleaned text: markup and blanks at either end (which the copy's trim
+// takes), control bytes, and copies of every capacity up to one past the
+// text.
 TEST(BlankMarkupInto, IsBlankMarkupCopyTextThenBlankMarkupDroppingControls) {
   const std::string inputs[] = {
       "",
@@ -149,8 +149,9 @@ TEST(BlankMarkupInto, EveryLengthAndPlace) {
       for (const char special : {'<', '&', '"', '\\', '\n', '\x01', '\t', '#', '~', '\x86'}) {
         std::string input(length, 'a');
         input[at] = special;
-        for (const std::size_t size : {length / 2 + 1, length, length + 1})
+        for (const std::size_t size : {length / 2 + 1, length, length + 1}) {
           ExpectBlankMarkupIntoAsTheSteps(input, size);
+        }
       }
     }
   }
