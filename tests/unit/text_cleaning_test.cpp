@@ -146,9 +146,9 @@ TEST(BlankMarkupInto, GivesThePlainLength) {
 TEST(BlankMarkupInto, EveryLengthAndPlace) {
   for (std::size_t length = 1; length <= 41; ++length) {
     for (std::size_t at = 0; at < length; ++at) {
-      for (const char special : {'<', '&', '"', '\\', '\n', '\x01', '\t', '#', '~', '\x86'}) {
+      for (const char odd : {'<', '&', '"', '\\', '\n', '\x01', '\t', '#', '~', '\x86'}) {
         std::string input(length, 'a');
-        input[at] = special;
+        input[at] = odd;
         for (const std::size_t size : {length / 2 + 1, length, length + 1}) {
           ExpectBlankMarkupIntoAsTheSteps(input, size);
         }
@@ -225,9 +225,9 @@ TEST(BlankMarkupAttribute, IsBlankMarkupThenXmlSafeAttribute) {
 TEST(BlankMarkupAttribute, EveryLengthAndPlace) {
   for (std::size_t length = 1; length <= 41; ++length) {
     for (std::size_t at = 0; at < length; ++at) {
-      for (const char special : {'<', '&', '"', '\\', '\n', '\x01', '\t', '#', '~', '\x86'}) {
+      for (const char odd : {'<', '&', '"', '\\', '\n', '\x01', '\t', '#', '~', '\x86'}) {
         std::string input(length, 'a');
-        input[at] = special;
+        input[at] = odd;
         for (const std::size_t size : {length / 2 + 1, length, length + 1, length + 5}) {
           ExpectBlankMarkupAttributeAsTheSteps(input, size);
         }

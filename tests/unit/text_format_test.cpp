@@ -400,15 +400,15 @@ TEST(PieceSink, MarksWhereTheConversionIsNeeded) {
     }
     return span;
   };
-  const char specials[] = {'\0', '\t', '\n', '\r', '\x1f', '\x7f', '\x80', '\xa5', '\xff', ' ', '~'};
+  const char odd_bytes[] = {'\0', '\t', '\n', '\r', '\x1f', '\x7f', '\x80', '\xa5', '\xff', ' ', '~'};
   const std::string befores[] = {"", "abc", "abcdefghi", "\x86", "a\x86", "\x86\x86 a\x01 "};
   for (const std::string& before : befores) {
     for (std::size_t length = 1; length <= 35; ++length) {
       for (std::size_t at = 0; at < length; ++at) {
-        for (const char special : specials) {
+        for (const char odd : odd_bytes) {
           for (const char second : {'b', '\xa2', '\t', '\0'}) {
             std::string text(length, 'a');
-            text[at] = special;
+            text[at] = odd;
             text[length - 1 - at] = text[length - 1 - at] == 'a' ? second : text[length - 1 - at];
             for (const std::size_t capacity : {std::size_t{64}, before.size() + length / 2 + 1}) {
               char buffer[64];
