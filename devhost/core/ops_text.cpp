@@ -52,23 +52,26 @@ char* Trim(char* text, Predicate trimmed) {
   return text;
 }
 
+// Moves `length` bytes (at least sizeof(Word), at most twice that) that may
+// overlap: its first and last words, both loaded before either is stored.
+template <typename Word>
+void MoveByEndWords(char* to, const char* from, std::size_t length) {
+  Word head, tail;
+  std::memcpy(&head, from, sizeof head);
+  std::memcpy(&tail, from + length - sizeof tail, sizeof tail);
+  std::memcpy(to, &head, sizeof head);
+  std::memcpy(to + length - sizeof tail, &tail, sizeof tail);
+}
+
 // Moves `length` bytes that may overlap. Texts are mostly short: up to 16
 // bytes by loads that are all made before the stores, longer by memmove.
 void MoveText(char* to, const char* from, std::size_t length) {
   if (length > 16) {
     std::memmove(to, from, length);
   } else if (length >= 8) {
-    std::uint64_t head, tail;
-    std::memcpy(&head, from, sizeof head);
-    std::memcpy(&tail, from + length - 8, sizeof tail);
-    std::memcpy(to, &head, sizeof head);
-    std::memcpy(to + length - 8, &tail, sizeof tail);
+    MoveByEndWords<std::uint64_t>(to, from, length);
   } else if (length >= 4) {
-    std::uint32_t head, tail;
-    std::memcpy(&head, from, sizeof head);
-    std::memcpy(&tail, from + length - 4, sizeof tail);
-    std::memcpy(to, &head, sizeof head);
-    std::memcpy(to + length - 4, &tail, sizeof tail);
+    MoveByEndWords<std::uint32_t>(to, from, length);
   } else if (length > 0) {
     const char first = from[0], middle = from[length / 2], last = from[length - 1];
     to[0] = first;
