@@ -6,7 +6,9 @@ host (bench/export_yardstick, release build) and, on the same store files,
 copies the document it wrote (cp) and runs the Python exporter
 (bench/python_exporter.py). It prints the export's wall time (store loading
 included), the document's time, the store's loading, peak memory and the
-ratios. See docs/benchmarks.md.
+ratios. The action's fixed part, measured on a catalogue of ten products, is
+printed beside each time per element, and the time per element without it.
+See docs/benchmarks.md.
 
     python3 bench/yardsticks.py [--build build/release] [--sizes 10000,100000,1000000]
 """
@@ -49,6 +51,33 @@ def set_ini(root, profile, port):
         ini.write(text)
 
 
+def make_catalogue(devhost, root, size):
+    if not os.path.exists(os.path.join(root, "store", "products.txt")):
+        shutil.rmtree(root, ignore_errors=True)
+        warehouses = max(2, math.ceil(size / 62500))
+        subprocess.run([devhost, "create-catalogue", root, "--products", str(size), "--warehouses",
+                        str(warehouses)], check=True, stdout=subprocess.DEVNULL)
+
+
+def best_export(yardstick, root, profile, repeat, result_file):
+    """The export's measurements over `repeat` runs: each time the best of its
+    own (a run's load and its document vary apart), each peak the largest."""
+    set_ini(root, profile, refused_port())
+    best = None
+    for _ in range(repeat):
+        wall([yardstick, root, str(profile), result_file], cwd=root)
+        with open(result_file) as result:
+            measured = json.load(result)
+        if best is None:
+            best = measured
+            continue
+        for key in ("load_seconds", "export_seconds"):
+            best[key] = min(best[key], measured[key])
+        for key in ("store_peak_kb", "plugin_peak_bytes"):
+            best[key] = max(best[key], measured[key])
+    return best
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default="build/release", help="the release build directory")
@@ -69,32 +98,20 @@ def main():
     os.makedirs(work, exist_ok=True)
 
     header = ("products", "profile", "elements", "doc MB", "load s", "doc s", "export s", "copy s", "python s",
-              "doc/copy", "python/export", "us/elem", "us/prod", "plugin MB", "plugin/doc", "store KB/prod")
+              "doc/copy", "python/export", "us/elem", "fixed ms", "net us/elem", "us/prod", "plugin MB", "plugin/doc",
+              "store KB/prod")
+    result_file = os.path.join(work, "result.json")
+    # The action's fixed part: what it takes for a catalogue of ten products.
+    tiny = os.path.join(work, "catalogue_10")
+    make_catalogue(devhost, tiny, 10)
+    fixed = {profile: best_export(yardstick, tiny, profile, max(args.repeat, 5), result_file)["export_seconds"]
+             for profile, _, _ in PROFILES}
     rows = []
     for size in [int(s) for s in args.sizes.split(",")]:
-        warehouses = max(2, math.ceil(size / 62500))
         root = os.path.join(work, "catalogue_%d" % size)
-        if not os.path.exists(os.path.join(root, "store", "products.txt")):
-            shutil.rmtree(root, ignore_errors=True)
-            subprocess.run([devhost, "create-catalogue", root, "--products", str(size), "--warehouses",
-                            str(warehouses)], check=True, stdout=subprocess.DEVNULL)
+        make_catalogue(devhost, root, size)
         for profile, name, mode in PROFILES:
-            set_ini(root, profile, refused_port())
-            result_file = os.path.join(work, "result.json")
-            # Each time is the best of its own over the runs (a run's load
-            # and its document vary apart); each peak the largest.
-            best = None
-            for _ in range(args.repeat):
-                wall([yardstick, root, str(profile), result_file], cwd=root)
-                with open(result_file) as result:
-                    measured = json.load(result)
-                if best is None:
-                    best = measured
-                    continue
-                for key in ("load_seconds", "export_seconds"):
-                    best[key] = min(best[key], measured[key])
-                for key in ("store_peak_kb", "plugin_peak_bytes"):
-                    best[key] = max(best[key], measured[key])
+            best = best_export(yardstick, root, profile, args.repeat, result_file)
             document = os.path.join(root, "data.xml")
             with open(document, "rb") as written:
                 body = written.read()
@@ -106,7 +123,9 @@ def main():
             rows.append((size, name, elements, "%.1f" % (len(body) / 1e6), "%.3f" % best["load_seconds"],
                          "%.3f" % best["export_seconds"], "%.3f" % export, "%.4f" % copy, "%.2f" % python,
                          "%.1f" % (best["export_seconds"] / copy), "%.1f" % (python / export),
-                         "%.2f" % (best["export_seconds"] * 1e6 / max(elements, 1)), "%.2f" % (export * 1e6 / size),
+                         "%.2f" % (best["export_seconds"] * 1e6 / max(elements, 1)), "%.2f" % (fixed[profile] * 1e3),
+                         "%.2f" % ((best["export_seconds"] - fixed[profile]) * 1e6 / max(elements, 1)),
+                         "%.2f" % (export * 1e6 / size),
                          "%.1f" % (best["plugin_peak_bytes"] / 1e6),
                          "%.2f" % (best["plugin_peak_bytes"] / max(len(body), 1)),
                          "%.2f" % (best["store_peak_kb"] / size * 1.024)))
@@ -119,7 +138,6 @@ def main():
             sys.exit("perf is missing: apt-get install linux-perf")
         set_ini(root, 0, refused_port())
         data = os.path.join(work, "perf.data")
-        result_file = os.path.join(work, "result.json")
         # Stamped with the clock the yardstick reports the action's moments
         # on, so that the profile is cut to the action (the document).
         subprocess.run(["perf", "record", "-k", "CLOCK_MONOTONIC", "-o", data, yardstick, root, "0", result_file],
