@@ -275,7 +275,7 @@ class IniIndex {
         section = Folded(parsed.name);
         first_of_its_name = sections.insert(section).second;
       } else if (parsed.kind == Parsed::kKey && first_of_its_name) {
-        values_.try_emplace(Key(section, Folded(parsed.name)), parsed.value);
+        values_.try_emplace(Key(section, parsed.name), parsed.value);
       }
     });
   }
@@ -285,7 +285,10 @@ class IniIndex {
   const std::string& bytes() const { return bytes_; }
 
   std::optional<std::string_view> Find(std::string_view section, std::string_view key) const {
-    const auto found = values_.find(Key(Folded(section), Folded(key)));
+    // Built in a buffer kept from call to call: a lookup allocates nothing.
+    static std::string wanted;
+    Key(section, key, &wanted);
+    const auto found = values_.find(wanted);
     if (found == values_.end()) return std::nullopt;
     return found->second;
   }
@@ -296,9 +299,18 @@ class IniIndex {
     for (char& c : folded) c = AsciiLower(c);
     return folded;
   }
-  // The section's length first, so that no two pairs of names meet.
-  static std::string Key(const std::string& section, const std::string& key) {
-    return std::to_string(section.size()) + ':' + section + key;
+  // The section's length first, so that no two pairs of names meet; both
+  // names folded.
+  static void Key(std::string_view section, std::string_view key, std::string* joined) {
+    joined->assign(std::to_string(section.size()));
+    joined->push_back(':');
+    for (char c : section) joined->push_back(AsciiLower(c));
+    for (char c : key) joined->push_back(AsciiLower(c));
+  }
+  static std::string Key(std::string_view section, std::string_view key) {
+    std::string joined;
+    Key(section, key, &joined);
+    return joined;
   }
 
   std::string bytes_;
@@ -311,7 +323,7 @@ class IniIndex {
 // from one thread.
 class IniIndexes {
  public:
-  const IniIndex& Of(const std::string& path, std::string bytes) {
+  const IniIndex& Of(const std::string& path, const std::string& bytes) {
     for (Entry& entry : entries_) {
       if (entry.path == path && entry.index->bytes() == bytes) return *entry.index;
     }
@@ -322,7 +334,7 @@ class IniIndexes {
       }
     }
     if (entries_.size() == kKept) entries_.erase(entries_.begin());
-    entries_.push_back({path, std::make_unique<IniIndex>(std::move(bytes))});
+    entries_.push_back({path, std::make_unique<IniIndex>(bytes)});
     return *entries_.back().index;
   }
 
@@ -344,11 +356,13 @@ IniIndexes& Indexes() {
 
 std::optional<std::string> ReadIniValue(const std::string& path, const std::string& section, const std::string& key,
                                         bool* missing) {
-  std::string all;
+  // The file's bytes land in a buffer kept from call to call, so that a
+  // value read while its file is unchanged allocates only for the value.
+  static std::string all;
   const ReadResult read = ReadValueText(path, &all);
   if (missing != nullptr) *missing = read == ReadResult::kMissing;
   if (read != ReadResult::kRead) return std::nullopt;
-  const std::optional<std::string_view> value = Indexes().Of(path, std::move(all)).Find(section, key);
+  const std::optional<std::string_view> value = Indexes().Of(path, all).Find(section, key);
   if (!value) return std::nullopt;
   return std::string(*value);
 }

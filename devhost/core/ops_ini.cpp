@@ -39,6 +39,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "devhost/core/codepage.h"
@@ -101,12 +102,18 @@ std::string ResolveIniPath(const char* file) {
   return MatchByCase(name);
 }
 
-bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) {
-  return text.size() >= prefix.size() && SameIgnoringCase(text.substr(0, prefix.size()), prefix);
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (AsciiLower(text[i]) != AsciiLower(prefix[i])) return false;
+  }
+  return true;
 }
 
+// Asked for every value read: compares in place.
 void NoteIfSecret(const char* key, const std::string& value) {
-  if (StartsWithIgnoringCase(key, "Pass") || SameIgnoringCase(key, "AuthKey")) {
+  const std::string_view name = key;
+  if (StartsWithIgnoringCase(name, "Pass") || (name.size() == 7 && StartsWithIgnoringCase(name, "AuthKey"))) {
     devhost::ui::RegisterSecret(devhost::HostToUtf8(value));
   }
 }
