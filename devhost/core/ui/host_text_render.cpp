@@ -163,9 +163,10 @@ std::vector<std::string> RenderHostText(std::string_view text, bool colours) {
   return lines;
 }
 
-std::string RenderPlain(std::string_view host_text) {
+std::string RenderPlain(std::string_view host_text) { return JoinLines(RenderHostText(host_text, false)); }
+
+std::string JoinLines(const std::vector<std::string>& lines) {
   std::string joined;
-  std::vector<std::string> lines = RenderHostText(host_text, false);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) joined.push_back('\n');
     joined += lines[i];

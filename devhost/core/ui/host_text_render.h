@@ -26,6 +26,9 @@ std::vector<std::string> RenderHostText(std::string_view host_text, bool colours
 // The same lines joined with '\n', without colours.
 std::string RenderPlain(std::string_view host_text);
 
+// Lines joined with '\n', as RenderPlain joins them.
+std::string JoinLines(const std::vector<std::string>& lines);
+
 // The number of characters a UTF-8 text takes on the terminal (ANSI colour
 // sequences take none).
 std::size_t DisplayWidth(std::string_view utf8);

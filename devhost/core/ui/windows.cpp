@@ -1,5 +1,6 @@
 #include "devhost/core/ui/windows.h"
 
+#include <string>
 #include <vector>
 
 #include "devhost/core/codepage.h"
@@ -14,13 +15,18 @@ namespace {
 // another and close in the opposite order.
 std::vector<std::string> open_status_titles;
 
-UiEvent MakeEvent(const char* kind, const std::string& host_title, const std::string& host_text, std::int32_t style) {
+// The event, and in `shown` the text's lines as the terminal shows them:
+// without colours those are the transcript's own lines, rendered once.
+UiEvent MakeEvent(const char* kind, const std::string& host_title, const std::string& host_text, std::int32_t style,
+                  std::vector<std::string>* shown) {
   UiEvent event;
   event.kind = kind;
   event.title = StripAttributes(host_title);
   event.text = HostToUtf8(host_text);
-  event.rendered = RenderPlain(host_text);
+  std::vector<std::string> plain = RenderHostText(host_text, false);
+  event.rendered = JoinLines(plain);
   event.style = style;
+  *shown = ColoursOn() ? RenderHostText(host_text, true) : std::move(plain);
   return event;
 }
 
@@ -28,17 +34,19 @@ UiEvent MakeEvent(const char* kind, const std::string& host_title, const std::st
 
 void ShowOkWindow(const char* kind, const std::string& host_title, const std::string& host_text, std::int32_t style,
                   std::int64_t number, bool has_number) {
-  UiEvent event = MakeEvent(kind, host_title, host_text, style);
+  std::vector<std::string> lines;
+  UiEvent event = MakeEvent(kind, host_title, host_text, style, &lines);
   event.answer = "ok";
   event.number = number;
   event.has_number = has_number;
-  DrawWindow(event.title, RenderHostText(host_text, ColoursOn()));
+  DrawWindow(event.title, lines);
   Record(std::move(event));
 }
 
 bool AskQuestion(const std::string& host_title, const std::string& host_text, std::int32_t style) {
-  UiEvent event = MakeEvent("question", host_title, host_text, style);
-  DrawWindow(event.title, RenderHostText(host_text, ColoursOn()));
+  std::vector<std::string> lines;
+  UiEvent event = MakeEvent("question", host_title, host_text, style, &lines);
+  DrawWindow(event.title, lines);
   event.answer = AskYesNo(">");
   bool yes = event.answer == "yes";
   Record(std::move(event));
@@ -46,11 +54,11 @@ bool AskQuestion(const std::string& host_title, const std::string& host_text, st
 }
 
 void OpenStatusBox(const std::string& host_title, const std::string& host_text, std::int32_t style) {
-  UiEvent event = MakeEvent("status", host_title, host_text, style);
+  std::vector<std::string> lines;
+  UiEvent event = MakeEvent("status", host_title, host_text, style, &lines);
   open_status_titles.push_back(event.title);
   std::string line = "… ";
   if (!event.title.empty()) line += event.title + ": ";
-  std::vector<std::string> lines = RenderHostText(host_text, ColoursOn());
   for (std::size_t i = 0; i < lines.size(); ++i) line += (i > 0 ? " " : "") + lines[i];
   DrawNote(line);
   Record(std::move(event));
