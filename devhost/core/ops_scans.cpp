@@ -270,9 +270,16 @@ DEVHOST_OP i32 torlen_CursorNext(devhost::Cursor* cursor) noexcept {
   CursorState* state = devhost::StateOf(cursor);
   if (!state || !state->started || state->closed || state->next >= state->positions.size()) return 0;
   const devhost::store::Table* table = state->records;
-  devhost::CopyToBuffer(state->descriptor, table->records[state->positions[state->next++]]);
-  // The plug-in works on this record a while: time for the next to arrive.
-  if (state->next < state->positions.size()) table->records[state->positions[state->next]].Prefetch();
+  const std::size_t* positions = state->positions.data();
+  const std::size_t count = state->positions.size();
+  const std::size_t at = state->next++;
+  devhost::CopyToBuffer(state->descriptor, table->records[positions[at]]);
+  // The plug-in works on this record a while: time for the next one's words
+  // to arrive, and for the header of the one after it, which says where its
+  // words lie (a scan of one warehouse skips the records between, and in a
+  // large store no record header is in the cache by chance).
+  if (at + 1 < count) table->records[positions[at + 1]].Prefetch();
+  if (at + 2 < count) __builtin_prefetch(&table->records[positions[at + 2]]);
   return 1;
 }
 

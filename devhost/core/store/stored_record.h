@@ -54,8 +54,11 @@ class StoredRecord {
   // Starts bringing the record into the processor's cache, for a scan that
   // reads it next.
   void Prefetch() const {
-    const char* at = reinterpret_cast<const char*>(words_.get());
-    const char* end = at + HeldBytes();
+    const char* start = reinterpret_cast<const char*>(words_.get());
+    const char* end = start + HeldBytes();
+    // From the line the words start in: they need not start at a line's
+    // beginning, and then end in one more line.
+    const char* at = start - reinterpret_cast<std::uintptr_t>(start) % 64;
     for (; at < end; at += 64) __builtin_prefetch(at);
   }
 
