@@ -80,7 +80,7 @@ void KeyIndex::Reset(std::size_t keys, std::size_t home_bytes) {
     ++bits;
   }
   slots_.assign(count, Slot{});
-  taken_.assign(count / 64 + 1, 0);
+  marks_.assign(count, 0);
   rest_.clear();
   entries_ = 0;
   // The beginning must sit in the slot for the table to grow.
@@ -92,23 +92,23 @@ void KeyIndex::Grow() {
   if (shift_ == 0) throw std::length_error("key index full");
   std::vector<Slot> old;
   old.swap(slots_);
-  std::vector<std::uint64_t> old_taken;
-  old_taken.swap(taken_);
+  std::vector<std::uint8_t> old_marks;
+  old_marks.swap(marks_);
   slots_.assign(old.size() * 2, Slot{});
-  taken_.assign(slots_.size() / 64 + 1, 0);
+  marks_.assign(slots_.size(), 0);
   --shift_;
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t from = 0; from < old.size(); ++from) {
-    if ((old_taken[from / 64] >> (from % 64) & 1) == 0) continue;
+    if (old_marks[from] == 0) continue;
     const Slot& slot = old[from];
     std::uint32_t home = slot.hash;
     if (home_bytes_ != kWholeKey) {
       home = Hash(std::string_view(slot.head, slot.key_length < home_bytes_ ? slot.key_length : home_bytes_)).home;
     }
     std::size_t at = SlotOf(home);
-    while (Taken(at)) at = (at + 1) & mask;
+    while (marks_[at] != 0) at = (at + 1) & mask;
     slots_[at] = old[from];
-    taken_[at / 64] |= std::uint64_t{1} << (at % 64);
+    marks_[at] = old_marks[from];
   }
 }
 
@@ -117,9 +117,10 @@ void KeyIndex::Add(std::string_view key, std::size_t position) {
   if (2 * (entries_ + 1) > slots_.size()) Grow();
   const Hashes hash = Hash(key);
   const std::size_t mask = slots_.size() - 1;
+  const std::uint8_t mark = MarkOf(hash.whole);
   std::size_t at = SlotOf(hash.home);
-  for (; Taken(at); at = (at + 1) & mask) {
-    if (Holds(slots_[at], hash.whole, key)) return;
+  for (; marks_[at] != 0; at = (at + 1) & mask) {
+    if (marks_[at] == mark && Holds(slots_[at], hash.whole, key)) return;
   }
   constexpr std::size_t kLargest = std::numeric_limits<std::uint32_t>::max();
   const std::size_t rest = key.size() > kInline ? key.size() - kInline : 0;
@@ -133,7 +134,7 @@ void KeyIndex::Add(std::string_view key, std::size_t position) {
   slot.rest_at = static_cast<std::uint32_t>(rest_.size());
   if (!key.empty()) std::memcpy(slot.head, key.data(), key.size() - rest);
   if (rest != 0) rest_.append(key.substr(kInline));
-  taken_[at / 64] |= std::uint64_t{1} << (at % 64);
+  marks_[at] = mark;
   ++entries_;
 }
 
@@ -141,8 +142,10 @@ std::int64_t KeyIndex::Find(std::string_view key) const {
   if (entries_ == 0) return -1;
   const Hashes hash = Hash(key);
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t at = SlotOf(hash.home); Taken(at); at = (at + 1) & mask) {
-    if (Holds(slots_[at], hash.whole, key)) return static_cast<std::int64_t>(slots_[at].position);
+  const std::uint8_t mark = MarkOf(hash.whole);
+  const std::uint8_t* marks = marks_.data();
+  for (std::size_t at = SlotOf(hash.home); marks[at] != 0; at = (at + 1) & mask) {
+    if (marks[at] == mark && Holds(slots_[at], hash.whole, key)) return static_cast<std::int64_t>(slots_[at].position);
   }
   return -1;
 }
