@@ -45,26 +45,22 @@ constexpr IndexDefinition kIndexes[] = {
 };
 
 // Index 4: the products of one warehouse, or of all, by warehouse and
-// number. Read from the store's list of the products' orders, not from the
-// records: a scan then touches only the records it yields.
+// number. Read from the store's lists of the products' orders and of each
+// warehouse's products, not from the records: a scan then touches only the
+// records it yields.
 void SelectProducts(const Store& store, const std::int32_t* warehouse, std::vector<std::size_t>* positions) {
+  if (warehouse) {
+    const auto [first, end] = store.WarehouseProducts(static_cast<std::int16_t>(*warehouse));
+    positions->assign(first, end);
+    return;
+  }
   const std::vector<std::uint32_t>& orders = store.ProductOrders();
-  const std::uint32_t wanted = warehouse ? ProductOrder(static_cast<std::int16_t>(*warehouse), 0) >> 16 : 0;
   bool sorted = true;
   std::uint32_t last = 0;
-  auto take = [&](std::size_t i) {
+  for (std::size_t i = 0; i < orders.size(); ++i) {
     sorted = sorted && orders[i] >= last;
     last = orders[i];
     positions->push_back(i);
-  };
-  // A loop of each kind, so that the loop over every product tests only its
-  // own order.
-  if (warehouse) {
-    for (std::size_t i = 0; i < orders.size(); ++i) {
-      if (orders[i] >> 16 == wanted) take(i);
-    }
-  } else {
-    for (std::size_t i = 0; i < orders.size(); ++i) take(i);
   }
   // Stores are mostly written in their indexes' order already.
   if (sorted) return;

@@ -300,8 +300,19 @@ void Store::MakeTables() {
   for (const TableLayout& layout : TableLayouts()) {
     Table table;
     table.layout = &layout;
+    if (layout.number >= 0 && layout.number < kTableSlots && table_slots_[layout.number] < 0) {
+      table_slots_[layout.number] = static_cast<std::int16_t>(tables_.size());
+    }
     tables_.push_back(std::move(table));
   }
+}
+
+int Store::TableSlot(int number) const {
+  if (number >= 0 && number < kTableSlots) return table_slots_[number];
+  for (std::size_t i = 0; i < tables_.size(); ++i) {
+    if (tables_[i].layout->number == number) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 std::unique_ptr<Store> Store::FromTexts(const std::vector<std::pair<std::string, std::string>>& files,
@@ -505,6 +516,8 @@ void Store::Complete() {
   product_orders_.made = product_orders_.orders.size() == products->records.size();
   product_orders_.version = products->version;
   product_orders_.records = products->records.size();
+  // Made now, with the store's loading, not by the first scan.
+  ByWarehouse();
   // Category names and group names are also dictionaries 103 and 127,
   // unless the dictionaries file gives an entry of its own.
   auto derived = [this](int number) -> Dictionary& {
@@ -562,39 +575,42 @@ void Store::Complete() {
 }
 
 Table* Store::table(int number) {
-  for (Table& table : tables_) {
-    if (table.layout->number == number) {
-      ++table.version;
-      return &table;
-    }
-  }
-  return nullptr;
+  const int slot = TableSlot(number);
+  if (slot < 0) return nullptr;
+  Table& table = tables_[static_cast<std::size_t>(slot)];
+  ++table.version;
+  return &table;
 }
 
 const Table* Store::table(int number) const {
-  for (const Table& table : tables_) {
-    if (table.layout->number == number) return &table;
-  }
-  return nullptr;
+  const int slot = TableSlot(number);
+  return slot < 0 ? nullptr : &tables_[static_cast<std::size_t>(slot)];
 }
 
 std::int64_t Store::FindFirst(int number, LookupName lookup_name, RecordKey key_of, std::string_view key,
                               std::size_t home_bytes) const {
   const char* const name = lookup_name.text;
-  const Table* found = table(number);
-  if (!found) return -1;
-  auto named = std::find_if(lookups_.begin(), lookups_.end(), [&](const Lookup& lookup) {
-    return lookup.table == number && (lookup.given == name || lookup.name == name);
-  });
-  if (named == lookups_.end()) {
-    Lookup made;
-    made.table = number;
-    made.name = name;
-    made.given = name;
-    lookups_.push_back(std::move(made));
-    named = lookups_.end() - 1;
+  // The host mostly asks the same look-up again.
+  if (last_lookup_ >= lookups_.size() || lookups_[last_lookup_].given != name ||
+      lookups_[last_lookup_].table != number) {
+    const Table* found = table(number);
+    if (!found) return -1;
+    auto named = std::find_if(lookups_.begin(), lookups_.end(), [&](const Lookup& lookup) {
+      return lookup.table == number && (lookup.given == name || lookup.name == name);
+    });
+    if (named == lookups_.end()) {
+      Lookup made;
+      made.table = number;
+      made.name = name;
+      made.given = name;
+      made.of = found;
+      lookups_.push_back(std::move(made));
+      named = lookups_.end() - 1;
+    }
+    last_lookup_ = static_cast<std::size_t>(named - lookups_.begin());
   }
-  Lookup& lookup = *named;
+  Lookup& lookup = lookups_[last_lookup_];
+  const Table* found = lookup.of;
   if (lookup.version != found->version || lookup.records != found->records.size() || lookup.first.empty()) {
     lookup.first.Reset(found->records.size(), home_bytes);
     for (std::size_t i = 0; i < found->records.size(); ++i) lookup.first.Add(key_of(found->records[i]), i);
@@ -622,31 +638,60 @@ const std::vector<std::uint32_t>& Store::ProductOrders() const {
   return product_orders_.orders;
 }
 
+const Store::ProductsByWarehouse& Store::ByWarehouse() const {
+  const std::vector<std::uint32_t>& orders = ProductOrders();
+  const Table* products = table(kProductTable);
+  const std::uint64_t version = products ? products->version : 0;
+  ProductsByWarehouse& made = by_warehouse_;
+  if (made.made && made.version == version && made.records == orders.size()) return made;
+  // Counted by warehouse, then placed in the store's order: a store has a
+  // few warehouses, and its products may take turns between them.
+  std::vector<std::uint32_t> counts(std::size_t{1} << 16, 0);
+  for (const std::uint32_t order : orders) ++counts[order >> 16];
+  made.starts.clear();
+  std::uint32_t start = 0;
+  for (std::uint32_t key = 0; key < counts.size(); ++key) {
+    if (counts[key] == 0) continue;
+    made.starts.emplace_back(key, start);
+    const std::uint32_t count = counts[key];
+    counts[key] = start;
+    start += count;
+  }
+  made.positions.assign(orders.size(), 0);
+  for (std::size_t i = 0; i < orders.size(); ++i) {
+    made.positions[counts[orders[i] >> 16]++] = static_cast<std::uint32_t>(i);
+  }
+  // Stores are mostly written in index 4's order already.
+  for (std::size_t w = 0; w < made.starts.size(); ++w) {
+    auto first = made.positions.begin() + made.starts[w].second;
+    auto end = w + 1 < made.starts.size() ? made.positions.begin() + made.starts[w + 1].second : made.positions.end();
+    auto in_order = [&orders](std::uint32_t a, std::uint32_t b) { return orders[a] < orders[b]; };
+    if (!std::is_sorted(first, end, in_order)) std::stable_sort(first, end, in_order);
+  }
+  made.made = true;
+  made.version = version;
+  made.records = orders.size();
+  return made;
+}
+
+std::pair<const std::uint32_t*, const std::uint32_t*> Store::WarehouseProducts(std::int16_t warehouse) const {
+  const ProductsByWarehouse& made = ByWarehouse();
+  const std::uint32_t key = ProductOrder(warehouse, 0) >> 16;
+  auto at = std::lower_bound(made.starts.begin(), made.starts.end(), std::make_pair(key, std::uint32_t{0}));
+  if (at == made.starts.end() || at->first != key) return {nullptr, nullptr};
+  const std::uint32_t* positions = made.positions.data();
+  const std::uint32_t end =
+      at + 1 < made.starts.end() ? (at + 1)->second : static_cast<std::uint32_t>(made.positions.size());
+  return {positions + at->second, positions + end};
+}
+
 bool Store::HasWarehouse(int number) const {
   for (const Warehouse& warehouse : warehouses_) {
     if (warehouse.number == number) return true;
   }
-  const Table* products = table(kProductTable);
-  if (!stocked_.made || stocked_.version != products->version || stocked_.records != products->records.size()) {
-    std::vector<int>& numbers = stocked_.numbers;
-    numbers.clear();
-    // Kept sorted and each number once as it is met: a store has a few
-    // warehouses, and its products may take turns between them. A run of
-    // one warehouse's products is looked up once.
-    bool any = false;
-    int last = 0;
-    for (const StoredRecord& record : products->records) {
-      if (any && record.sub_number == last) continue;
-      any = true;
-      last = record.sub_number;
-      auto at = std::lower_bound(numbers.begin(), numbers.end(), last);
-      if (at == numbers.end() || *at != last) numbers.insert(at, last);
-    }
-    stocked_.made = true;
-    stocked_.version = products->version;
-    stocked_.records = products->records.size();
-  }
-  return std::binary_search(stocked_.numbers.begin(), stocked_.numbers.end(), number);
+  if (number < -32768 || number > 32767) return false;
+  const auto [first, end] = WarehouseProducts(static_cast<std::int16_t>(number));
+  return first != end;
 }
 
 const Dictionary* Store::dictionary(int number) const {

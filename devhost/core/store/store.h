@@ -119,6 +119,13 @@ class Store {
   // records; made anew once the table has changed.
   const std::vector<std::uint32_t>& ProductOrders() const;
 
+  // The positions of the products of one warehouse in index 4's order (by
+  // number, the store's order among equal ones), as [first, end) of a list
+  // the store keeps: made with the products' orders when the store is
+  // loaded, so that a scan of one warehouse makes its positions without a
+  // pass over every product; made anew once the table has changed.
+  std::pair<const std::uint32_t*, const std::uint32_t*> WarehouseProducts(std::int16_t warehouse) const;
+
   const std::vector<Warehouse>& warehouses() const { return warehouses_; }
   // A warehouse has data when it is listed in warehouses.txt or holds a
   // product.
@@ -159,6 +166,11 @@ class Store {
 
   std::string directory_;
   std::vector<Table> tables_;
+  // The place in tables_ of each table number below kTableSlots, or -1: a
+  // look-up asks for its table every time.
+  static constexpr int kTableSlots = 512;
+  std::vector<std::int16_t> table_slots_ = std::vector<std::int16_t>(kTableSlots, -1);
+  int TableSlot(int number) const;
   std::vector<Warehouse> warehouses_;
   std::vector<Dictionary> dictionaries_;
   std::vector<Group> groups_;
@@ -182,12 +194,14 @@ class Store {
     int table = 0;
     std::string name;
     const char* given = nullptr;  // the address of the name it was made with
+    const Table* of = nullptr;    // its table
     std::uint64_t version = 0;
     std::size_t records = 0;
     KeyIndex first;
   };
-  // A few, found by table and name.
+  // A few, found by table and name; the last one found first.
   mutable std::vector<Lookup> lookups_;
+  mutable std::size_t last_lookup_ = 0;
 
   // ProductOrders(), as of the product table's version.
   struct ProductOrderList {
@@ -198,14 +212,19 @@ class Store {
   };
   mutable ProductOrderList product_orders_;
 
-  // The warehouses that hold a product, as of the product table's version.
-  struct StockedWarehouses {
+  // The products' positions grouped by warehouse, as of the product
+  // table's version (WarehouseProducts).
+  struct ProductsByWarehouse {
     bool made = false;
     std::uint64_t version = 0;
     std::size_t records = 0;
-    std::vector<int> numbers;  // sorted
+    std::vector<std::uint32_t> positions;
+    // Each warehouse that holds a product, by the top half of its
+    // ProductOrder, with where its positions start; sorted.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> starts;
   };
-  mutable StockedWarehouses stocked_;
+  const ProductsByWarehouse& ByWarehouse() const;
+  mutable ProductsByWarehouse by_warehouse_;
 };
 
 // The file text of a table's records (what SaveTable writes).
