@@ -274,12 +274,15 @@ DEVHOST_OP i32 torlen_CursorNext(devhost::Cursor* cursor) noexcept {
   const std::size_t count = state->positions.size();
   const std::size_t at = state->next++;
   devhost::CopyToBuffer(state->descriptor, table->records[positions[at]]);
-  // The plug-in works on this record a while: time for the next one's words
-  // to arrive, and for the header of the one after it, which says where its
-  // words lie (a scan of one warehouse skips the records between, and in a
-  // large store no record header is in the cache by chance).
-  if (at + 1 < count) table->records[positions[at + 1]].Prefetch();
-  if (at + 2 < count) __builtin_prefetch(&table->records[positions[at + 2]]);
+  // The records a scan yields next are brought into the cache while the
+  // plug-in works on this one: the words two records ahead, and the header
+  // (which says where the words lie) two records before that. In a large
+  // store neither is in the cache by chance (a scan of one warehouse skips
+  // the records between), and one record ahead proved too little.
+  constexpr std::size_t kWordsAhead = 2;
+  constexpr std::size_t kHeaderAhead = 4;
+  if (at + kWordsAhead < count) table->records[positions[at + kWordsAhead]].Prefetch();
+  if (at + kHeaderAhead < count) __builtin_prefetch(&table->records[positions[at + kHeaderAhead]]);
   return 1;
 }
 
