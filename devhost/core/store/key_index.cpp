@@ -80,6 +80,7 @@ void KeyIndex::Reset(std::size_t keys, std::size_t home_bytes) {
     ++bits;
   }
   slots_.assign(count, Slot{});
+  taken_.assign(count / 64 + 1, 0);
   marks_.assign(count, 0);
   rest_.clear();
   entries_ = 0;
@@ -95,6 +96,7 @@ void KeyIndex::Grow() {
   std::vector<std::uint8_t> old_marks;
   old_marks.swap(marks_);
   slots_.assign(old.size() * 2, Slot{});
+  taken_.assign(slots_.size() / 64 + 1, 0);
   marks_.assign(slots_.size(), 0);
   --shift_;
   const std::size_t mask = slots_.size() - 1;
@@ -109,6 +111,7 @@ void KeyIndex::Grow() {
     while (marks_[at] != 0) at = (at + 1) & mask;
     slots_[at] = old[from];
     marks_[at] = old_marks[from];
+    taken_[at / 64] |= std::uint64_t{1} << (at % 64);
   }
 }
 
@@ -135,6 +138,7 @@ void KeyIndex::Add(std::string_view key, std::size_t position) {
   if (!key.empty()) std::memcpy(slot.head, key.data(), key.size() - rest);
   if (rest != 0) rest_.append(key.substr(kInline));
   marks_[at] = mark;
+  taken_[at / 64] |= std::uint64_t{1} << (at % 64);
   ++entries_;
 }
 
@@ -144,7 +148,7 @@ std::int64_t KeyIndex::Find(std::string_view key) const {
   const std::size_t mask = slots_.size() - 1;
   const std::uint8_t mark = MarkOf(hash.whole);
   const std::uint8_t* marks = marks_.data();
-  for (std::size_t at = SlotOf(hash.home); marks[at] != 0; at = (at + 1) & mask) {
+  for (std::size_t at = SlotOf(hash.home); Taken(at); at = (at + 1) & mask) {
     if (marks[at] == mark && Holds(slots_[at], hash.whole, key)) return static_cast<std::int64_t>(slots_[at].position);
   }
   return -1;

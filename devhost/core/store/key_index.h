@@ -3,11 +3,12 @@
 // array however large the table grows. The first bytes of every key sit in
 // its slot, and a slot never straddles a cache line, so that finding a short
 // key (all the keys the host looks up are short) reads one line; only the
-// rest of a longer key is kept apart, in one text. A byte per slot says
-// whether it is taken and holds a few bits of its key's hash: a key that is
-// not there (the usual answer for additional fields) is mostly told by that
-// small map alone, which stays in the cache where the slots of a large
-// table do not, and a probe reads only the slots whose bits agree. Keys may be
+// rest of a longer key is kept apart, in one text. A bit per slot says
+// whether it is taken: a key that is not there (the usual answer for
+// additional fields) is mostly told by that small map alone, which stays in
+// the cache where the slots of a large table do not. A byte per slot holds a
+// few bits of its key's hash, 64 slots to a line: a probe reads only the
+// slots whose bits agree. Keys may be
 // filed by their beginning alone, so that keys looked up one after another
 // (the fields of one owner) lie side by side and share their lines.
 #pragma once
@@ -62,7 +63,10 @@ class KeyIndex {
   // A taken slot's mark: never 0, which marks a free one.
   static std::uint8_t MarkOf(std::uint32_t whole_hash) { return static_cast<std::uint8_t>(whole_hash | 0x80u); }
 
+  bool Taken(std::size_t at) const { return (taken_[at / 64] >> (at % 64) & 1) != 0; }
+
   std::vector<Slot> slots_;
+  std::vector<std::uint64_t> taken_;
   std::vector<std::uint8_t> marks_;  // by slot: 0 free, else MarkOf its hash
   std::string rest_;
   std::size_t entries_ = 0;
