@@ -5,6 +5,7 @@
 
 #include "frame/host_api.h"
 #include "text/host_text.h"
+#include "text/text_words.h"
 
 namespace shoplink::text {
 namespace {
@@ -169,30 +170,11 @@ void Blank(char* text) {
 // A text read a machine word at a time: a word without a byte to change is
 // copied whole. The tests are exact: a word passes only when none of its
 // bytes is one of them.
-using Word = std::size_t;
-constexpr Word kLowBits = ~Word{0} / 255;  // 0x01 in every byte
-constexpr Word kHighBits = kLowBits * 0x80;
-
-// Non-zero when the cleaning may change a byte of `word`: markup, or a byte
-// below 0x20 (the control bytes, tab and line ends). An OR with 0x05 and an
-// XOR with 0x27 make 0 of " & ' (and #), an OR with 0x62 and an XOR with
-// 0x7E make 0 of < > and the backslash (and ^ | ~); the few bytes taken
-// besides are seldom in a text, and the byte by byte steps keep them. A
-// byte that is 0 in either, or below 0x20, borrows when 1 or 0x20 is taken
-// from it, and has its high bit clear in all three; any other byte borrows
-// nothing and is either below 0x80 after each subtraction or from 0x80 up
-// in all three. So the lowest byte that may change is marked, and a word
-// with none has no mark.
-constexpr Word MayClean(Word word) {
-  const Word quotes = (word | kLowBits * 0x05) ^ (kLowBits * 0x27);
-  const Word angles = (word | kLowBits * 0x62) ^ (kLowBits * 0x7E);
-  const Word borrowed = (quotes - kLowBits) | (angles - kLowBits) | (word - kLowBits * 0x20);
-  return borrowed & ~(quotes & angles & word) & kHighBits;
-}
-
-// Non-zero when a byte of `word` is above 0x7E, one the host's conversion
-// changes, for a word MayClean has passed (so none is below 0x20).
-constexpr Word MayConvert(Word word) { return ((word + kLowBits) | word) & kHighBits; }
+using words::kHighBits;
+using words::kLowBits;
+using words::MayClean;
+using words::MayConvert;
+using words::Word;
 
 // Copies a word and returns its MayClean; notes in `converted` what
 // MayConvert needs, without its mask.

@@ -1,6 +1,7 @@
 #include "text/format.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "text/escape.h"
@@ -27,14 +28,8 @@ void Clear(std::span<char> buffer) {
   if (!buffer.empty()) buffer[0] = '\0';
 }
 
-// The `count` last decimal digits of a non-negative `value`, leading zeros
-// included.
-void PutDigits(char* out, int value, int count) {
-  for (int i = count - 1; i >= 0; --i) {
-    out[i] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  }
-}
+// The digits of dates and identifiers, zeros in front, two at a time.
+using format_detail::FixedDigitsAt;
 
 // MakeSlug, byte by byte. kLower asks the host for the lower-case form.
 constexpr char kLower = '\x01';
@@ -82,11 +77,11 @@ std::size_t FormatDateLength(std::span<char> buffer, const char* host_date) {
     return FormatText<"%04d-%02d-%02d">(buffer, year, month, day);
   }
   char* out = buffer.data();
-  PutDigits(out, year, 4);
+  FixedDigitsAt<4>(out, static_cast<std::uint32_t>(year));
   out[4] = '-';
-  PutDigits(out + 5, month, 2);
+  FixedDigitsAt<2>(out + 5, static_cast<std::uint32_t>(month));
   out[7] = '-';
-  PutDigits(out + 8, day, 2);
+  FixedDigitsAt<2>(out + 8, static_cast<std::uint32_t>(day));
   out[10] = '\0';
   return kDateSize - 1;
 }
@@ -104,8 +99,8 @@ char* FormatProductId(std::span<char> buffer, int warehouse, std::uint16_t recor
     FormatText<"%02d%05hu">(buffer, warehouse, record_number);
     return buffer.data();
   }
-  PutDigits(buffer.data(), warehouse, 2);
-  PutDigits(buffer.data() + 2, record_number, 5);
+  FixedDigitsAt<2>(buffer.data(), static_cast<std::uint32_t>(warehouse));
+  FixedDigitsAt<5>(buffer.data() + 2, record_number);
   buffer[7] = '\0';
   return buffer.data();
 }

@@ -638,30 +638,44 @@ template <PieceFormat F, Step S, typename Tuple>
 }
 
 // Runs: steps whose literal text is plain and whose conversions (all but
-// perhaps the last) are short numbers are written straight into the piece
-// under one look at the room left, with the last conversion after them.
+// perhaps the last) are short numbers or padded texts taken whole are
+// written straight into the piece under one look at the room left, with the
+// last conversion after them. A step that cannot go in line (a number too
+// long, a text that needs the conversion or is longer than its reach) goes
+// through the sink, and the run looks at the room again for the rest.
+template <typename T>
+constexpr bool IsWholePaddedText(const Spec& spec) {
+  return std::is_same_v<T, PaddedText> && spec.conversion == 's' && spec.width == 0 && spec.precision < 0 &&
+         !spec.width_argument && !spec.precision_argument;
+}
+
+// How many bytes a step of a run may put after its literal text: 0 for one
+// that does not go in line.
 template <Step S, typename Tuple>
-constexpr bool IsShortStep() {
+constexpr std::size_t InRunLength() {
   if constexpr (S.spec.conversion == 0 || S.spec.conversion == '%') {
-    return false;
+    return 0;
   } else {
-    return IsShortNumber<std::decay_t<std::tuple_element_t<S.argument, Tuple>>>(S.spec);
+    using Value = std::decay_t<std::tuple_element_t<S.argument, Tuple>>;
+    if constexpr (IsShortNumber<Value>(S.spec)) return kLongestShortNumber;
+    if constexpr (IsWholePaddedText<Value>(S.spec)) return PaddedText::kReach;
+    return 0;
   }
 }
 
 template <auto P, typename Tuple, std::size_t... I>
-constexpr auto ShortSteps(std::index_sequence<I...>) {
-  return std::array<bool, sizeof...(I)>{IsShortStep<P.step[I], Tuple>()...};
+constexpr auto InRunLengths(std::index_sequence<I...>) {
+  return std::array<std::size_t, sizeof...(I)>{InRunLength<P.step[I], Tuple>()...};
 }
 
 template <auto P, typename Tuple>
 struct Runs {
   static constexpr std::size_t kSteps = std::extent_v<decltype(P.step)>;
-  static constexpr std::array<bool, kSteps> kShort = ShortSteps<P, Tuple>(std::make_index_sequence<kSteps>{});
+  static constexpr std::array<std::size_t, kSteps> kInRun = InRunLengths<P, Tuple>(std::make_index_sequence<kSteps>{});
 
   // Whether step `i` goes on the run of the step before it.
   static constexpr bool Joins(std::size_t i) {
-    return i > 0 && P.step[i - 1].literal_plain && kShort[i - 1] && P.step[i].literal_plain;
+    return i > 0 && P.step[i - 1].literal_plain && kInRun[i - 1] > 0 && P.step[i].literal_plain;
   }
   static constexpr std::size_t Start(std::size_t i) {
     while (Joins(i)) --i;
@@ -671,28 +685,48 @@ struct Runs {
     while (first + 1 < kSteps && Joins(first + 1)) ++first;
     return first;
   }
-  // A run without a short number is written step by step.
+  // A run without a step in line is written step by step.
   static constexpr bool Worth(std::size_t first) {
     if (!P.step[first].literal_plain) return false;
     for (std::size_t i = first; i <= Last(first); ++i) {
-      if (kShort[i]) return true;
+      if (kInRun[i] > 0) return true;
     }
     return false;
   }
-  static constexpr std::size_t Longest(std::size_t first) {
+  // The most the steps of the run from `from` on put.
+  static constexpr std::size_t Longest(std::size_t first, std::size_t from) {
     std::size_t length = 0;
-    for (std::size_t i = first; i <= Last(first); ++i) {
-      length += P.step[i].literal_length + (kShort[i] ? kLongestShortNumber : 0);
-    }
+    for (std::size_t i = from; i <= Last(first); ++i) length += P.step[i].literal_length + kInRun[i];
     return length;
   }
 };
 
-// One step of a run at `at`, which is null once a step did not fit; then
-// the rest go through the sink.
-template <PieceFormat F, Step S, bool Short, typename Tuple>
+// Where the rest of a run goes after a step that went through the sink:
+// straight into the piece again when the room left holds all of it.
+template <std::size_t kRest>
+[[gnu::always_inline]] inline char* RoomForTheRest(PieceSink& sink) {
+  if constexpr (kRest == 0) {
+    return nullptr;
+  } else {
+    return sink.Room(kRest);
+  }
+}
+
+// One step of a run at `at`, which is null while the room left may not hold
+// the rest of the run; then the steps go through the sink. kRest: the most
+// the steps after it put.
+template <PieceFormat F, Step S, std::size_t kInRun, std::size_t kRest, typename Tuple>
 [[gnu::always_inline]] inline void PutInRun(PieceSink& sink, char*& at, const Tuple& arguments) {
-  if constexpr (Short) {
+  if constexpr (kInRun == 0) {
+    if (at != nullptr) [[likely]] {
+      std::memcpy(at, F.text + S.literal_begin, S.literal_length);
+      sink.WrittenTo(at + S.literal_length);
+      at = nullptr;
+    } else {
+      PutLiteral<F, S>(sink);
+    }
+    PutConversion<F, S>(sink, arguments);
+  } else if constexpr (IsShortNumber<std::decay_t<std::tuple_element_t<S.argument, Tuple>>>(S.spec)) {
     using Value = std::decay_t<std::tuple_element_t<S.argument, Tuple>>;
     const Value value(std::get<S.argument>(arguments));
     if (at != nullptr) [[likely]] {
@@ -703,33 +737,46 @@ template <PieceFormat F, Step S, bool Short, typename Tuple>
         return;
       }
       sink.WrittenTo(at + S.literal_length);
-      at = nullptr;
     } else {
       PutLiteral<F, S>(sink);
     }
     PutShortNumberApart<S.spec>(sink, value);
+    at = RoomForTheRest<kRest>(sink);
   } else {
+    // A padded text: plain and within its reach, it is one move of kReach
+    // bytes, which the run's room holds.
+    const PaddedText& text = std::get<S.argument>(arguments);
+    const char* const data = text.data;
+    const std::size_t size = text.size;
+    const bool plain = text.plain;
     if (at != nullptr) [[likely]] {
       std::memcpy(at, F.text + S.literal_begin, S.literal_length);
-      sink.WrittenTo(at + S.literal_length);
-      at = nullptr;
+      at += S.literal_length;
+      if (plain && size <= PaddedText::kReach) [[likely]] {
+        std::memcpy(at, data, PaddedText::kReach);
+        at += size;
+        return;
+      }
+      sink.WrittenTo(at);
     } else {
       PutLiteral<F, S>(sink);
     }
-    PutConversion<F, S>(sink, arguments);
+    sink.Text(data, size);
+    at = RoomForTheRest<kRest>(sink);
   }
 }
 
 template <PieceFormat F, auto P, std::size_t First, typename Tuple, std::size_t... I>
 [[gnu::always_inline]] inline void PutRunSteps(PieceSink& sink, char*& at, const Tuple& arguments,
                                                std::index_sequence<I...>) {
-  (PutInRun<F, P.step[First + I], Runs<P, Tuple>::kShort[First + I]>(sink, at, arguments), ...);
+  using R = Runs<P, Tuple>;
+  (PutInRun<F, P.step[First + I], R::kInRun[First + I], R::Longest(First, First + I + 1)>(sink, at, arguments), ...);
 }
 
 template <PieceFormat F, auto P, std::size_t First, typename Tuple>
 [[gnu::always_inline]] inline void PutRun(PieceSink& sink, const Tuple& arguments) {
   using R = Runs<P, Tuple>;
-  char* at = sink.Room(R::Longest(First));
+  char* at = sink.Room(R::Longest(First, First));
   PutRunSteps<F, P, First>(sink, at, arguments, std::make_index_sequence<R::Last(First) - First + 1>{});
   if (at != nullptr) sink.WrittenTo(at);
 }

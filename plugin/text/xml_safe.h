@@ -34,6 +34,12 @@ std::string_view XmlSafeAttribute(const char* text, std::span<char> buffer);
 // known).
 std::string_view XmlSafeAttribute(const char* text, std::span<char> buffer, bool* plain);
 
+// XmlSafeAttribute of the text in `field`, which holds the text's NUL (a
+// record's text field once terminated, a buffer of the collector's): the
+// same result, with the field read a word at a time where the buffer holds
+// it whole, since every byte of the field may be read.
+std::string_view XmlSafeAttributeInField(std::span<const char> field, std::span<char> buffer, bool* plain);
+
 // A host text for the inside of a CDATA section, written into `buffer`: each
 // "]]>" is split across two sections ("]]]]><![CDATA[>") so that the data
 // reads back unchanged; control bytes below 0x20 other than tab, line feed

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
 
 #include "text/piece_format.h"
@@ -77,6 +78,38 @@ TEST(XmlSafe, Capacity) {
   const std::string quotes(20, '"');
   char exact[XmlSafeBufferSize(20)];
   EXPECT_EQ(std::string(XmlSafeAttribute(quotes.c_str(), exact)).size(), 6u * 20);
+}
+
+// A text read a word at a time from its field gives what it gives read byte
+// by byte: fields of every size to a few words, texts of every length in
+// them, a byte the attribute changes, drops or leaves to the conversion at
+// each place, with bytes after the NUL that would need a look, and buffers
+// that hold the field or only a part of what the text becomes.
+TEST(XmlSafe, AttributeInFieldIsTheAttribute) {
+  const char odd_bytes[] = {'"', '&', '<', '\t', '\x01', '\x7f', '\x86', '\xff', '>', '#', '\''};
+  for (std::size_t size = 1; size <= 26; ++size) {
+    for (std::size_t length = 0; length < size; ++length) {
+      for (std::size_t at = 0; at <= length; ++at) {
+        for (const char odd : odd_bytes) {
+          std::string field(size, '"');  // what follows the NUL
+          for (std::size_t i = 0; i < length; ++i) field[i] = static_cast<char>('a' + i);
+          if (at < length) field[at] = odd;
+          field[length] = '\0';
+          for (const std::size_t capacity : {size + 1, XmlSafeBufferSize(size), size / 2 + 1}) {
+            char by_words[XmlSafeBufferSize(26)], by_bytes[XmlSafeBufferSize(26)];
+            bool words_plain = false, bytes_plain = false;
+            const std::string_view words =
+                shoplink::text::XmlSafeAttributeInField(field, std::span(by_words, capacity), &words_plain);
+            const std::string_view bytes = XmlSafeAttribute(field.c_str(), std::span(by_bytes, capacity), &bytes_plain);
+            ASSERT_EQ(words, bytes) << size << "/" << length << "/" << at << " in " << capacity;
+            ASSERT_EQ(words.data(), by_words);
+            ASSERT_EQ(by_words[words.size()], '\0');
+            ASSERT_EQ(words_plain, bytes_plain) << size << "/" << length << "/" << at << " in " << capacity;
+          }
+        }
+      }
+    }
+  }
 }
 
 // What a parser reads back: the text less the bytes XML cannot carry.

@@ -384,6 +384,63 @@ TEST(PieceFormat, RunsOfNumbersCutAtTheBuffer) {
   }
 }
 
+// Padded texts go in a run with the numbers, and what does not go in line
+// (a text that needs the conversion, holds a NUL or is longer than its
+// reach, a number too long) goes through the sink, with the rest of the run
+// in line again after it: the same piece as the texts' bytes give, at every
+// capacity.
+TEST(PieceFormat, RunsOfPaddedTextsAreTheTexts) {
+  struct Text {
+    const char* bytes;
+    std::size_t size;
+    bool plain;
+  };
+  const Text texts[] = {
+      {"", 0, true},
+      {"GEN-0000001", 11, true},
+      {"abcdefghijklmnopqrstuvwxyz012345", 32, true},
+      {"abcdefghijklmnopqrstuvwxyz0123456", 33, true},
+      {"Kubek r\xa9"
+       "czny",
+       12, false},
+      {"a\0b", 3, false},
+      {"", 0, false},
+  };
+  const double prices[] = {48.81, 1e300};
+  for (const Text& first : texts) {
+    for (const Text& second : texts) {
+      for (const double price : prices) {
+        // Each text in a buffer that holds its reach and more.
+        char first_source[64] = {}, second_source[64] = {};
+        std::memcpy(first_source, first.bytes, first.size);
+        std::memcpy(second_source, second.bytes, second.size);
+        const text::PaddedText padded_first{first_source, first.size, first.plain};
+        const text::PaddedText padded_second{second_source, second.size, second.plain};
+        const std::string_view view_first(first_source, first.size), view_second(second_source, second.size);
+        for (std::size_t capacity = 1; capacity <= 140; ++capacity) {
+          char padded[256], viewed[256];
+          std::memset(padded, '#', sizeof padded);
+          std::memset(viewed, '#', sizeof viewed);
+          text::PieceSink padded_sink(padded, capacity);
+          text::PieceSink viewed_sink(viewed, capacity);
+          text::FormatPiece<"<p id=\"%02d\" s=\"%s\" c=\"%.2f\" n=\"%s\" t=\"%s\" k=\"%d\"">(
+              padded_sink, 3, padded_first, price, padded_second, padded_first, 7);
+          text::FormatPiece<"<p id=\"%02d\" s=\"%s\" c=\"%.2f\" n=\"%s\" t=\"%s\" k=\"%d\"">(
+              viewed_sink, 3, view_first, price, view_second, view_first, 7);
+          const text::ConversionSpan padded_span = padded_sink.Finish();
+          const text::ConversionSpan viewed_span = viewed_sink.Finish();
+          ASSERT_EQ(std::string(padded, padded_sink.size()), std::string(viewed, viewed_sink.size()))
+              << first.bytes << "|" << second.bytes << " in " << capacity;
+          ASSERT_EQ(padded_span.first, viewed_span.first) << first.bytes << "|" << second.bytes << " in " << capacity;
+          ASSERT_EQ(padded_span.last_end, viewed_span.last_end) << first.bytes << "|" << second.bytes;
+          ASSERT_EQ(padded_span.end, viewed_span.end) << first.bytes << "|" << second.bytes << " in " << capacity;
+          ASSERT_EQ(std::string(padded + capacity, 64), std::string(64, '#')) << capacity;
+        }
+      }
+    }
+  }
+}
+
 // Where a piece needs the host's conversion, against a byte by byte look at
 // what it holds: texts of every length to a few words, with a byte that
 // needs it, a byte the same in UTF-8 below 0x20 or a NUL at each place,

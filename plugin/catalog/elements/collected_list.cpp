@@ -118,7 +118,7 @@ int CollectWarehouse(CollectedProductList* list, std::int16_t warehouse, text::I
     const ProductRecord record(current);
     record.TerminateTexts();
     if (selection.PassedOver(record)) continue;
-    CollectProductData(record, warehouse, images, described, *settings, &data);
+    CollectTerminatedProductData(record, warehouse, images, described, *settings, &data);
     if (CollectedEntry* same = FindBySymbol(*list, record.symbol()); same != nullptr) {
       same->stock += record.stock() / 1000.0;
     } else {

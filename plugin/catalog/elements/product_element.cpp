@@ -42,8 +42,11 @@ void StartTag(const Element& e) {
   const ProductRecord& r = e.record;
   const StartTexts t(e);
   const Attribute<sizeof(ProductTableLayout::short_name)> short_name(kBlankMarkupFirst, r.short_name());
-  char expiry[kExpiryDateSize] = {};
+  // The expiry date is digits and hyphens, in a buffer a piece copies it
+  // from whole.
+  char expiry[text::PaddedText::kReach > kExpiryDateSize ? text::PaddedText::kReach : kExpiryDateSize];
   ComputeExpiryDate(r, e.warehouse, expiry);
+  const text::PaddedText expiry_text{expiry, expiry[0] == '\0' ? 0 : std::strlen(expiry), true};
   const int idmag = Contains(kFixedWarehouse, e.profile) ? kFixedWarehouseNumber : e.warehouse;
   const double* p = e.data.prices;
   text::_fprintfUTF<
@@ -53,7 +56,7 @@ void StartTag(const Element& e) {
       "termin=\"%s\" nazwa_skrocona=\"%s\" nieaktywny=\"%d\"">(
       e.document, e.warehouse, r.number(), t.symbol.view(), t.index.view(), idmag,
       CollectedText(e.data.name_text, e.data.name_plain_length), r.group(), r.category(), p[0], p[1], p[2], p[3], p[4],
-      t.vat.view(), r.stock() / 1000.0, t.photo.view(), t.change_date(), e.data.mass, t.producer.view(), expiry,
+      t.vat.view(), r.stock() / 1000.0, t.photo.view(), t.change_date(), e.data.mass, t.producer.view(), expiry_text,
       short_name.view(), e.data.inactive);
 }
 
@@ -131,7 +134,7 @@ constexpr std::size_t CDataBufferSize(std::size_t length) { return 5 * length + 
 
 void WriteProductElement(host::HostFile* document, std::int16_t warehouse, const ProductRecord& record,
                          const ProductData& data) {
-  record.TerminateTexts();
+  // The record's texts are as CollectProductData left them: terminated.
   WritePieces<kPieces>(Element{document, warehouse, record, data, frame::InstallationProfile()});
 }
 

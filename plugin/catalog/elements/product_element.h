@@ -20,7 +20,8 @@ namespace shoplink::catalog {
 // `warehouse`) and its ProductData into the open document, one piece per
 // _fprintfUTF call, the optional attributes and children by installation
 // profile. Cleans the record's index, producer and short name in place.
-// Call right after CollectProductData for the same record.
+// Call right after CollectProductData for the same record (which terminated
+// its texts).
 void WriteProductElement(host::HostFile* document, std::int16_t warehouse, const ProductRecord& record,
                          const ProductData& data);
 

@@ -2,6 +2,7 @@
 #include "catalog/elements/product_pieces.h"
 
 #include <optional>
+#include <span>
 
 #include "catalog/elements/safe_attribute.h"
 #include "frame/host_api.h"
@@ -14,10 +15,11 @@ namespace {
 
 constexpr auto kSymbolFromCodes = kProfiles<26>;  // "symbol": "<pkwiu>.<index>"
 
-// The symbol as stored fits the buffer whole, so it is taken where it is.
-const char* SymbolText(const Element& e, char (&buffer)[2 * sizeof(ProductTableLayout::symbol) + 1]) {
+// The symbol as stored fits the buffer whole, so it is taken where it is:
+// its field, or the buffer.
+std::span<const char> SymbolField(const Element& e, char (&buffer)[2 * sizeof(ProductTableLayout::symbol) + 1]) {
   const ProductRecord& r = e.record;
-  if (!Contains(kSymbolFromCodes, e.profile)) return r.symbol();
+  if (!Contains(kSymbolFromCodes, e.profile)) return {r.symbol(), sizeof(ProductTableLayout::symbol)};
   text::FormatText<"%s.%s">(buffer, r.pkwiu(), r.index_code());
   return buffer;
 }
@@ -25,10 +27,10 @@ const char* SymbolText(const Element& e, char (&buffer)[2 * sizeof(ProductTableL
 }  // namespace
 
 StartTexts::StartTexts(const Element& e)
-    : symbol(SymbolText(e, symbol_text)),
+    : symbol(kInField, SymbolField(e, symbol_text)),
       index(kBlankMarkupFirst, e.record.index_code()),
       vat(DictionaryText(e.record.vat_rate_key(), kVatDictionary)),
-      photo(e.data.photos[0]),
+      photo(kInField, e.data.photos[0]),
       producer(kBlankMarkupFirst, e.record.producer()) {
   change_date_length = text::FormatDateLength(change_date_text, e.record.change_date());
 }
@@ -63,8 +65,8 @@ void MinimumStock(const Element& e) {
 }
 
 void UnitAndKey(const Element& e) {
-  const Attribute<sizeof(ProductTableLayout::unit)> unit(e.record.unit());
-  const Attribute<sizeof(ProductTableLayout::key)> key(e.record.key());
+  const Attribute<sizeof(ProductTableLayout::unit)> unit(kInField, e.record.unit());
+  const Attribute<sizeof(ProductTableLayout::key)> key(kInField, e.record.key());
   text::_fprintfUTF<" jm=\"%s\" klucz=\"%s\">\n">(e.document, unit.view(), key.view());
 }
 
@@ -74,8 +76,8 @@ void AdditionalPhotos(const Element& e) {
   std::optional<Attribute<sizeof(ProductTableLayout::symbol)>> symbol;  // made for the first photo
   for (std::size_t i = 1; i < kPhotoCount; ++i) {
     if (e.data.photos[i][0] == '\0') continue;
-    if (!symbol) symbol.emplace(e.record.symbol());
-    const Attribute<kPhotoSize> photo(e.data.photos[i]);
+    if (!symbol) symbol.emplace(kInField, e.record.symbol());
+    const Attribute<kPhotoSize> photo(kInField, e.data.photos[i]);
     text::_fprintfUTF<"<dod_obrazek id=\"%02d%05hu\" symbol=\"%s\" idmag=\"%d\" foto=\"%s\"/>\n">(
         e.document, e.warehouse, e.record.number(), symbol->view(), e.warehouse, photo.view());
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 #include "text/escape.h"
@@ -16,6 +17,12 @@ namespace shoplink::catalog {
 struct BlankMarkupFirst {};
 inline constexpr BlankMarkupFirst kBlankMarkupFirst{};
 
+// Says that an Attribute's text lies in a field that holds the text's NUL
+// (a record's text once terminated, a collector's buffer), of Length bytes
+// unless given, so that the field may be read a word at a time.
+struct InField {};
+inline constexpr InField kInField{};
+
 template <std::size_t Length>
 class Attribute {
  public:
@@ -28,6 +35,14 @@ class Attribute {
       length_ = text::XmlSafeAttribute(value, buffer_, &plain_).size();
     }
   }
+  Attribute(InField, std::span<const char> field) {
+    if (field[0] == '\0') {
+      Empty();
+    } else {
+      length_ = text::XmlSafeAttributeInField(field, buffer_, &plain_).size();
+    }
+  }
+  Attribute(InField, const char* value) : Attribute(kInField, std::span<const char>(value, Length)) {}
   Attribute(BlankMarkupFirst, char* value) {
     if (value[0] == '\0') {
       Empty();

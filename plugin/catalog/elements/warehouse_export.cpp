@@ -43,7 +43,7 @@ int WyeksportujMagazyn(std::int16_t warehouse, host::HostFile* document, text::I
     const ProductRecord record(current);
     record.TerminateTexts();
     if (selection.PassedOver(record)) continue;
-    CollectProductData(record, warehouse, images, described, settings, &data);
+    CollectTerminatedProductData(record, warehouse, images, described, settings, &data);
     WriteProductElement(document, warehouse, record, data);
     ++written;
   }
@@ -71,7 +71,7 @@ int WyeksportujMagazynUproszczony(host::HostFile* document, const config::ShopSe
     const ProductRecord record(current);
     record.TerminateTexts();
     if (record.number() == 0 || (record.flags() & kFlagWeb) != 0) continue;
-    CollectProductData(record, kSimplifiedWarehouse, &lists.images, &lists.described, settings, &data);
+    CollectTerminatedProductData(record, kSimplifiedWarehouse, &lists.images, &lists.described, settings, &data);
 
     const Attribute<sizeof(ProductTableLayout::symbol)> symbol(record.symbol());
     const Attribute<sizeof(ProductTableLayout::index_code)> index(kBlankMarkupFirst, record.index_code());

@@ -264,6 +264,12 @@ double CollectMass(const ProductRecord& record) {
 void CollectProductData(const ProductRecord& record, std::int16_t warehouse, text::ImageUploadList* images,
                         text::DescribedProductSet* described, const config::ShopSettings& settings, ProductData* data) {
   record.TerminateTexts();
+  CollectTerminatedProductData(record, warehouse, images, described, settings, data);
+}
+
+void CollectTerminatedProductData(const ProductRecord& record, std::int16_t warehouse, text::ImageUploadList* images,
+                                  text::DescribedProductSet* described, const config::ShopSettings& settings,
+                                  ProductData* data) {
   const int profile = frame::InstallationProfile();
 
   // 1. Photos cleared (every reader takes a photo up to its NUL), flags,

@@ -88,9 +88,17 @@ class DescriptionBuffer {
 // for profile 30). `data->description_text` must point to a buffer of
 // kDescriptionTextSize bytes; every other field is set anew (a text up to
 // its NUL), so that one ProductData serves a whole scan. Any status box it
-// opens is closed before it returns.
+// opens is closed before it returns. Terminates the record's texts first
+// (ProductRecord::TerminateTexts); the cleaning only ever shortens them.
 void CollectProductData(const ProductRecord& record, std::int16_t warehouse, text::ImageUploadList* images,
                         text::DescribedProductSet* described, const config::ShopSettings& settings, ProductData* data);
+
+// CollectProductData of a record whose texts the caller has terminated and
+// not written since: the scans, which terminate each record before they
+// select it.
+void CollectTerminatedProductData(const ProductRecord& record, std::int16_t warehouse, text::ImageUploadList* images,
+                                  text::DescribedProductSet* described, const config::ShopSettings& settings,
+                                  ProductData* data);
 
 // The twelve prices of `data` for the installation profile (the rest of
 // `data` is not touched); outputs the profile's rule does not name are 0.
