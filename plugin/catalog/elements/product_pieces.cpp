@@ -1,7 +1,6 @@
 // The pieces the product element and its push form write alike.
 #include "catalog/elements/product_pieces.h"
 
-#include <optional>
 #include <span>
 
 #include "catalog/elements/safe_attribute.h"
@@ -22,6 +21,18 @@ std::span<const char> SymbolField(const Element& e, char (&buffer)[2 * sizeof(Pr
   if (!Contains(kSymbolFromCodes, e.profile)) return {r.symbol(), sizeof(ProductTableLayout::symbol)};
   text::FormatText<"%s.%s">(buffer, r.pkwiu(), r.index_code());
   return buffer;
+}
+
+// The product's own identifier (a number above 32767 too) and the symbol as
+// stored, for every profile, from photo `first` on (which is there).
+[[gnu::noinline]] void WriteAdditionalPhotos(const Element& e, std::size_t first) {
+  const Attribute<sizeof(ProductTableLayout::symbol)> symbol(kInField, e.record.symbol());
+  for (std::size_t i = first; i < kPhotoCount; ++i) {
+    if (e.data.photos[i][0] == '\0') continue;
+    const Attribute<kPhotoSize> photo(kInField, e.data.photos[i]);
+    text::_fprintfUTF<"<dod_obrazek id=\"%02d%05hu\" symbol=\"%s\" idmag=\"%d\" foto=\"%s\"/>\n">(
+        e.document, e.warehouse, e.record.number(), symbol.view(), e.warehouse, photo.view());
+  }
 }
 
 }  // namespace
@@ -70,16 +81,14 @@ void UnitAndKey(const Element& e) {
   text::_fprintfUTF<" jm=\"%s\" klucz=\"%s\">\n">(e.document, unit.view(), key.view());
 }
 
-// The product's own identifier (a number above 32767 too) and the symbol as
-// stored, for every profile.
+// Most products have no additional photo: the symbol is made only for the
+// first one.
 void AdditionalPhotos(const Element& e) {
-  std::optional<Attribute<sizeof(ProductTableLayout::symbol)>> symbol;  // made for the first photo
   for (std::size_t i = 1; i < kPhotoCount; ++i) {
-    if (e.data.photos[i][0] == '\0') continue;
-    if (!symbol) symbol.emplace(kInField, e.record.symbol());
-    const Attribute<kPhotoSize> photo(kInField, e.data.photos[i]);
-    text::_fprintfUTF<"<dod_obrazek id=\"%02d%05hu\" symbol=\"%s\" idmag=\"%d\" foto=\"%s\"/>\n">(
-        e.document, e.warehouse, e.record.number(), symbol->view(), e.warehouse, photo.view());
+    if (e.data.photos[i][0] != '\0') {
+      WriteAdditionalPhotos(e, i);
+      return;
+    }
   }
 }
 
