@@ -62,7 +62,7 @@ constinit std::vector<TrackedDocument> open_documents;
 // The open documents, for a change to them: the recent document is
 // forgotten, since the change may move or remove it.
 std::vector<TrackedDocument>& OpenDocuments() {
-  writer_detail::recent_document = {};
+  writer_detail::recent_document = {nullptr, nullptr, &writer_detail::no_room};
   return open_documents;
 }
 
@@ -203,25 +203,38 @@ bool ConfirmWrittenWhole(OutputDocument& document) {
 
 namespace writer_detail {
 
-constinit RecentDocument recent_document;
+constinit std::size_t no_room = kOutputBlockSize;
+constinit PieceTarget recent_document{nullptr, nullptr, &no_room};
+namespace {
+constinit std::size_t lone_piece_pending = 0;
+}  // namespace
+constinit PieceTarget lone_piece{nullptr, nullptr, &lone_piece_pending};
 
-PieceTarget LookUpPieceTarget(host::HostFile* file) {
+const PieceTarget* LookUpPieceTarget(host::HostFile* file) {
   if (TrackedDocument* document = file != nullptr ? Tracked(file) : nullptr; document != nullptr) {
     char* text = DocumentPieceTarget(document);
-    if (text != nullptr) recent_document = {file, document, document->output, &document->pending};
-    return {file, text, document, &document->pending};
+    if (text == nullptr) return nullptr;
+    recent_document = {file, document->output, &document->pending};
+    return &recent_document;
   }
-  return {file, static_cast<char*>(host::MemAlloc(1, kPieceBufferSize)), nullptr, nullptr};
+  char* block = static_cast<char*>(host::MemAlloc(1, kPieceBufferSize));
+  if (block == nullptr) return nullptr;
+  lone_piece.file = file;
+  lone_piece.output = block;
+  return &lone_piece;
 }
 
-void EndConvertedPiece(const PieceTarget& target, const ConversionSpan& span) {
-  if (target.document != nullptr) {
-    auto* document = static_cast<TrackedDocument*>(target.document);
-    document->pending += ConvertInPlace(document, target.text, span);
+void EndConvertedPiece(host::HostFile* file, bool lone, char* text, std::size_t first, std::size_t last_end,
+                       std::size_t end) {
+  const ConversionSpan span{first, last_end, end};
+  if (!lone) {
+    // The document the piece went to: the recent one.
+    TrackedDocument* document = Tracked(file);
+    document->pending += ConvertInPlace(document, text, span);
     return;
   }
-  WriteLonePiece(target.file, target.text, span);
-  host::MemFree(target.text);
+  WriteLonePiece(file, text, span);
+  host::MemFree(text);
 }
 
 }  // namespace writer_detail

@@ -151,16 +151,6 @@ struct DataDocumentFrame {
 
 namespace writer_detail {
 
-// Where the next piece of a file is formatted: the end of its document's
-// output block, or a block of its own. `text` is null when the piece cannot
-// be written.
-struct PieceTarget {
-  host::HostFile* file;
-  char* text;
-  void* document;        // the open document's state; null for a lone piece
-  std::size_t* pending;  // the document's gathered bytes, which the piece ends
-};
-
 // The output block of a document: the UTF-8 of its pieces gathers here and
 // goes to the host's file in blocks. A piece is formatted straight into the
 // block and converted where it stands, so the block keeps room at its end for
@@ -170,51 +160,61 @@ inline constexpr std::size_t kOutputBlockSize = 0x100000;
 inline constexpr std::size_t kPieceRoom = 3 * (kPieceBufferSize - 1) + 10 + 1;
 static_assert(kOutputBlockSize >= kPieceRoom);
 
-// The document the last piece went to, once both its blocks are there, so
-// that the next piece to it needs no look-up. Forgotten whenever the open
-// documents change.
-struct RecentDocument {
+// Where the next piece of a file is formatted: after the `*pending` bytes
+// gathered in `output`.
+struct PieceTarget {
   host::HostFile* file = nullptr;
-  void* document = nullptr;
   char* output = nullptr;
   std::size_t* pending = nullptr;
 };
-extern constinit RecentDocument recent_document;
 
-PieceTarget LookUpPieceTarget(host::HostFile* file);
+// The document the last piece went to, once both its blocks are there, so
+// that the next piece to it needs no look-up. Forgotten whenever the open
+// documents change; forgotten, it names no file and its count leaves no
+// room, so that a piece to no file is looked up too.
+extern constinit std::size_t no_room;
+extern constinit PieceTarget recent_document;
+// A piece of a file that is not an open document's: a block of its own,
+// which holds nothing before it.
+extern constinit PieceTarget lone_piece;
 
-inline PieceTarget BeginPiece(host::HostFile* file) {
-  const RecentDocument& recent = recent_document;
+// The target of a piece the recent document does not take: an open
+// document's (which becomes the recent one), or lone_piece; null when the
+// piece cannot be written.
+const PieceTarget* LookUpPieceTarget(host::HostFile* file);
+
+inline const PieceTarget* BeginPiece(host::HostFile* file) {
+  const PieceTarget& recent = recent_document;
   // Most pieces: the document of the piece before, and the piece fits.
-  if (file == recent.file && file != nullptr && kOutputBlockSize - *recent.pending >= kPieceRoom) [[likely]] {
-    return {file, recent.output + *recent.pending, recent.document, recent.pending};
-  }
+  if (file == recent.file && kOutputBlockSize - *recent.pending >= kPieceRoom) [[likely]]
+    return &recent;
   return LookUpPieceTarget(file);
 }
-// Converts the formatted piece and hands it on (or frees a lone piece's
-// block).
-void EndConvertedPiece(const PieceTarget& target, const ConversionSpan& span);
-
-// A document's piece of bytes that are the same in UTF-8 is already where it
-// belongs.
-inline void EndPiece(const PieceTarget& target, PieceSink& sink) {
-  const ConversionSpan span = sink.Finish();
-  if (target.document != nullptr && span.first == span.end) {
-    *target.pending += span.end;
-    return;
-  }
-  EndConvertedPiece(target, span);
-}
+// Converts the formatted piece at `text` (its conversion span given part by
+// part) and hands it on to its document, or writes a lone piece and frees
+// its block.
+void EndConvertedPiece(host::HostFile* file, bool lone, char* text, std::size_t first, std::size_t last_end,
+                       std::size_t end);
 
 }  // namespace writer_detail
 
 template <PieceFormat F, typename... Args>
 void _fprintfUTF(host::HostFile* file, const Args&... arguments) {
-  const writer_detail::PieceTarget target = writer_detail::BeginPiece(file);
-  if (target.text == nullptr) return;
-  PieceSink sink(target.text, kPieceBufferSize);
+  const writer_detail::PieceTarget* const target = writer_detail::BeginPiece(file);
+  if (target == nullptr) return;
+  std::size_t* const pending = target->pending;
+  char* const text = target->output + *pending;
+  const bool lone = target == &writer_detail::lone_piece;
+  PieceSink sink(text, kPieceBufferSize);
   FormatPiece<F>(sink, arguments...);
-  writer_detail::EndPiece(target, sink);
+  const ConversionSpan span = sink.Finish();
+  // A document's piece of bytes that are the same in UTF-8 is already where
+  // it belongs.
+  if (!lone && span.first == span.end) [[likely]] {
+    *pending += span.end;
+    return;
+  }
+  writer_detail::EndConvertedPiece(file, lone, text, span.first, span.last_end, span.end);
 }
 
 }  // namespace shoplink::text
