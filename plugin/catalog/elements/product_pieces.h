@@ -2,6 +2,7 @@
 // table that says for which profiles a piece is written.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -64,15 +65,41 @@ struct Piece {
   void (*write)(const Element&);
 };
 
-inline bool Applies(const Piece& piece, int profile) { return RowApplies(piece.when, piece.profiles.Has(profile)); }
+constexpr bool Applies(const Piece& piece, int profile) { return RowApplies(piece.when, piece.profiles.Has(profile)); }
+
+// The rows of a piece table that apply to each indexed profile, a bit each,
+// worked out while compiling.
+template <const auto& kTable>
+inline constexpr auto kRowsOfProfile = [] {
+  static_assert(std::size(kTable) <= 32);
+  std::array<std::uint32_t, kIndexedProfiles> rows{};
+  for (int profile = 0; profile < kIndexedProfiles; ++profile) {
+    for (std::size_t i = 0; i < std::size(kTable); ++i) {
+      if (Applies(kTable[i], profile)) rows[profile] |= std::uint32_t{1} << i;
+    }
+  }
+  return rows;
+}();
+
+template <const auto& kTable>
+std::uint32_t RowsOf(int profile) {
+  if (Indexed(profile)) return kRowsOfProfile<kTable>[profile];
+  std::uint32_t rows = 0;
+  for (std::size_t i = 0; i < std::size(kTable); ++i) {
+    if (Applies(kTable[i], profile)) rows |= std::uint32_t{1} << i;
+  }
+  return rows;
+}
 
 // Writes the pieces of the table `kTable` that apply to `element`'s profile,
 // in their order. The table is a template argument, so that each row is a
-// direct call and a row for every profile is not tested at all.
+// direct call, a row for every profile is not tested at all and the others
+// are one bit of the profile's rows.
 template <const auto& kTable>
 void WritePieces(const Element& element) {
+  const std::uint32_t rows = RowsOf<kTable>(element.profile);
   [&]<std::size_t... I>(std::index_sequence<I...>) {
-    ((Applies(kTable[I], element.profile) ? kTable[I].write(element) : void()), ...);
+    (((kTable[I].when == When::kAlways || (rows >> I & 1) != 0) ? kTable[I].write(element) : void()), ...);
   }
   (std::make_index_sequence<std::size(kTable)>{});
 }
