@@ -45,6 +45,7 @@ constexpr std::size_t kOutputs = 12;  // the prices of a PriceSet, in its order
 struct PricePlan {
   std::uint16_t offsets[kOutputs] = {};
   double factors[kOutputs] = {};
+  bool unit_factors = true;  // every factor 1
 };
 
 consteval std::uint16_t OffsetOf(const PriceSource& source) {
@@ -74,6 +75,7 @@ consteval PricePlan PlanOf(const PriceSet& set) {
   for (std::size_t i = 0; i < kOutputs; ++i) {
     plan.offsets[i] = OffsetOf(*sources[i]);
     plan.factors[i] = sources[i]->factor;
+    if (plan.factors[i] != 1.0) plan.unit_factors = false;
   }
   return plan;
 }
@@ -148,16 +150,22 @@ void SelectPrices(const ProductRecord& record, std::int16_t warehouse, ProductDa
   }
   const PricePlan& plan = otherwise ? rule.otherwise : rule.normal;
   // A record price is in ten-thousandths: factor * (price / 10000) for
-  // each, a price of 0 read as 0.0 (which gives 0.0 again).
-  double values[kOutputs];
-  for (std::size_t i = 0; i < kOutputs; ++i) {
-    values[i] = plan.offsets[i] == 0 ? 0.0 : ReadAt<double>(record.bytes(), plan.offsets[i]);
+  // each, a price of 0 read as 0.0 (which gives 0.0 again). A factor of 1
+  // leaves the quotient as it is, so a plan of such factors takes none.
+  const auto price = [&](std::size_t i) {
+    return plan.offsets[i] == 0 ? 0.0 : ReadAt<double>(record.bytes(), plan.offsets[i]) / 10000;
+  };
+  static_assert(sizeof data->prices + sizeof data->gross_prices + sizeof data->purchase_prices ==
+                kOutputs * sizeof(double));
+  double* const outputs[kOutputs] = {data->prices,           data->prices + 1,       data->prices + 2,
+                                     data->prices + 3,       data->prices + 4,       data->gross_prices,
+                                     data->gross_prices + 1, data->gross_prices + 2, data->gross_prices + 3,
+                                     data->gross_prices + 4, data->purchase_prices,  data->purchase_prices + 1};
+  if (plan.unit_factors) {
+    for (std::size_t i = 0; i < kOutputs; ++i) *outputs[i] = price(i);
+  } else {
+    for (std::size_t i = 0; i < kOutputs; ++i) *outputs[i] = plan.factors[i] * price(i);
   }
-  for (std::size_t i = 0; i < kOutputs; ++i) values[i] = plan.factors[i] * (values[i] / 10000);
-  static_assert(sizeof data->prices + sizeof data->gross_prices + sizeof data->purchase_prices == sizeof values);
-  std::memcpy(data->prices, values, sizeof data->prices);
-  std::memcpy(data->gross_prices, values + 5, sizeof data->gross_prices);
-  std::memcpy(data->purchase_prices, values + 10, sizeof data->purchase_prices);
 }
 
 }  // namespace shoplink::catalog
