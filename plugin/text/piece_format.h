@@ -116,6 +116,14 @@ class PieceSink {
   // shorter. WrittenTo then takes the bytes up to `end`.
   char* Room(std::size_t length) { return length <= room_ - written_ ? out_ + written_ : nullptr; }
   void WrittenTo(const char* end) { written_ = static_cast<std::size_t>(end - out_); }
+  // Host text of `length` bytes written straight into the piece at `at`
+  // (within the room Room gave), which may need the conversion or hold a
+  // NUL: the piece now ends after it.
+  void TextWrittenAt(const char* at, std::size_t length) {
+    const auto from = static_cast<std::size_t>(at - out_);
+    written_ = from + length;
+    if (nul_ == kNone) Track(from);
+  }
   // Host text that may need the conversion (or hold a NUL, which ends the
   // piece).
   void Text(const char* text, std::size_t length) {
@@ -743,8 +751,9 @@ template <PieceFormat F, Step S, std::size_t kInRun, std::size_t kRest, typename
     PutShortNumberApart<S.spec>(sink, value);
     at = RoomForTheRest<kRest>(sink);
   } else {
-    // A padded text: plain and within its reach, it is one move of kReach
-    // bytes, which the run's room holds.
+    // A padded text within its reach is one move of kReach bytes, which the
+    // run's room holds; one that is not plain is then looked at where it
+    // stands.
     const PaddedText& text = std::get<S.argument>(arguments);
     const char* const data = text.data;
     const std::size_t size = text.size;
@@ -752,8 +761,9 @@ template <PieceFormat F, Step S, std::size_t kInRun, std::size_t kRest, typename
     if (at != nullptr) [[likely]] {
       std::memcpy(at, F.text + S.literal_begin, S.literal_length);
       at += S.literal_length;
-      if (plain && size <= PaddedText::kReach) [[likely]] {
+      if (size <= PaddedText::kReach) [[likely]] {
         std::memcpy(at, data, PaddedText::kReach);
+        if (!plain) sink.TextWrittenAt(at, size);
         at += size;
         return;
       }
