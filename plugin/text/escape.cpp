@@ -202,7 +202,7 @@ consteval bool MayCleanCoversTheTable() {
     if (kCleaning[byte] == Cleaning::kKeep) continue;
     for (const unsigned char kept : kKeptBytes) {
       for (unsigned at = 0; at < sizeof(Word); ++at) {
-        const Word word = (kLowBits * kept & ~(Word{0xFF} << (8 * at))) | (Word{byte} << (8 * at));
+        const Word word = words::WithByteAt(kept, static_cast<unsigned char>(byte), at);
         if (MayClean(word) == 0) return false;
       }
     }

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "text/text_words.h"
+
 namespace shoplink::text {
 namespace {
 
@@ -176,7 +178,7 @@ constexpr int kLongestFraction = 1024;
 
 constexpr std::uint64_t kOnes = 0x0101010101010101u;
 constexpr std::uint64_t kHigh = 0x8080808080808080u;
-constexpr bool kLittleEndian = std::endian::native == std::endian::little;  // a word's first byte is its lowest
+using words::kLittleEndian;
 
 // Non-zero when one of eight bytes is below 0x20 or above 0x7E (a NUL
 // included): such a group is looked at closer. Exact for the group as a

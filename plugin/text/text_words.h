@@ -34,6 +34,12 @@ constexpr Word MayClean(Word word) {
 // the lowest such byte is marked.
 constexpr Word MayConvert(Word word) { return ((word + kLowBits) | word) & kHighBits; }
 
+// A word of `base` bytes with `byte` at place `at`: the words the filters'
+// compile-time checks try.
+constexpr Word WithByteAt(unsigned char base, unsigned char byte, unsigned at) {
+  return (kLowBits * base & ~(Word{0xFF} << (8 * at))) | (Word{byte} << (8 * at));
+}
+
 // The place in its word of the lowest byte a mark (non-zero) stands for,
 // on a little-endian machine.
 constexpr std::size_t FirstMarked(Word marks) { return static_cast<std::size_t>(std::countr_zero(marks)) / 8; }

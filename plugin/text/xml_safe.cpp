@@ -135,7 +135,7 @@ consteval bool MarksFollowTheTable() {
   for (unsigned byte = 0; byte < 256; ++byte) {
     for (const unsigned char same : kSameBytes) {
       for (unsigned at = 0; at < sizeof(Word); ++at) {
-        const Word word = (kLowBits * same & ~(Word{0xFF} << (8 * at))) | (Word{byte} << (8 * at));
+        const Word word = words::WithByteAt(same, static_cast<unsigned char>(byte), at);
         const Word marks = MayNeedMore(word);
         if ((marks != 0) != (kAttributeTable[byte] != kSame)) return false;
         if (marks != 0 && words::kLittleEndian && words::FirstMarked(marks) != at) return false;
