@@ -1,8 +1,14 @@
-// One export of an installation, measured in its parts: the store's loading
+// The export of an installation, measured in its parts: the store's loading
 // (time and the development host's memory for it) and the export action
 // (time and the plug-in's own peak of host memory). Run by
 // bench/yardsticks.py, which sets the installation up and compares with the
 // copy of the document and the Python exporter.
+//
+// The action runs twice, as in a host that has exported once already. The
+// first export of a process also pays for what comes in once per process
+// (the code of the plug-in and of libcurl paged in and warmed, the first
+// connection's set-up): it is reported apart, and the second is the
+// measured one.
 //
 //   export_yardstick ROOT PROFILE RESULT_FILE
 //
@@ -73,6 +79,10 @@ int main(int argc, char** argv) {
   const double load_seconds = Seconds(load_start);
   const long store_peak_kb = StatusKb("VmHWM") - rss_before;
 
+  const auto first_start = std::chrono::steady_clock::now();
+  shoplink::catalog::ExportToWeb();
+  const double first_export_seconds = Seconds(first_start);
+
   devhost::ResetHostMemoryPeak();
   const std::size_t host_bytes_before = devhost::LiveBlockBytes();
   const auto export_start = std::chrono::steady_clock::now();
@@ -83,11 +93,12 @@ int main(int argc, char** argv) {
 
   std::FILE* result = std::fopen(argv[3], "w");
   if (result == nullptr) return 1;
-  std::fprintf(result,
-               "{\"load_seconds\": %.6f, \"export_seconds\": %.6f, \"store_peak_kb\": %ld, "
-               "\"plugin_peak_bytes\": %zu, \"process_peak_kb\": %ld, \"export_from\": %.6f, \"export_to\": %.6f}\n",
-               load_seconds, export_seconds, store_peak_kb, plugin_peak, StatusKb("VmHWM"), Monotonic(export_start),
-               Monotonic(export_end));
+  std::fprintf(
+      result,
+      "{\"load_seconds\": %.6f, \"first_export_seconds\": %.6f, \"export_seconds\": %.6f, \"store_peak_kb\": %ld, "
+      "\"plugin_peak_bytes\": %zu, \"process_peak_kb\": %ld, \"export_from\": %.6f, \"export_to\": %.6f}\n",
+      load_seconds, first_export_seconds, export_seconds, store_peak_kb, plugin_peak, StatusKb("VmHWM"),
+      Monotonic(export_start), Monotonic(export_end));
   std::fclose(result);
   devhost::store::SetActiveStore(nullptr);
   return 0;

@@ -8,6 +8,10 @@ copies the document it wrote (cp) and runs the Python exporter
 included), the document's time, the store's loading, peak memory and the
 ratios. The action's fixed part, measured on a catalogue of ten products, is
 printed beside each time per element, and the time per element without it.
+The document's time is that of a process's second export; the first, which
+also pays for what a process takes in once, is printed beside it. Each
+measurement is the best of its runs: at least --repeat of them, and more,
+up to eight times as many, while they have taken less than --min-seconds.
 See docs/benchmarks.md.
 
     python3 bench/yardsticks.py [--build build/release] [--sizes 10000,100000,1000000]
@@ -59,19 +63,25 @@ def make_catalogue(devhost, root, size):
                         str(warehouses)], check=True, stdout=subprocess.DEVNULL)
 
 
-def best_export(yardstick, root, profile, repeat, result_file):
-    """The export's measurements over `repeat` runs: each time the best of its
-    own (a run's load and its document vary apart), each peak the largest."""
+def best_export(yardstick, root, profile, repeat, min_seconds, result_file):
+    """The export's measurements over at least `repeat` runs, and over more
+    (up to eight times as many) while the runs have taken less than
+    `min_seconds`: short runs are the most disturbed by a busy machine. Each
+    time is the best of its own (a run's load and its document vary apart),
+    each peak the largest."""
     set_ini(root, profile, refused_port())
     best = None
-    for _ in range(repeat):
-        wall([yardstick, root, str(profile), result_file], cwd=root)
+    runs = 0
+    spent = 0.0
+    while runs < repeat or (spent < min_seconds and runs < 8 * repeat):
+        spent += wall([yardstick, root, str(profile), result_file], cwd=root)
+        runs += 1
         with open(result_file) as result:
             measured = json.load(result)
         if best is None:
             best = measured
             continue
-        for key in ("load_seconds", "export_seconds"):
+        for key in ("load_seconds", "first_export_seconds", "export_seconds"):
             best[key] = min(best[key], measured[key])
         for key in ("store_peak_kb", "plugin_peak_bytes"):
             best[key] = max(best[key], measured[key])
@@ -83,7 +93,9 @@ def main():
     parser.add_argument("--build", default="build/release", help="the release build directory")
     parser.add_argument("--sizes", default="10000,100000,1000000")
     parser.add_argument("--work", default=None, help="where the catalogues are made (kept between runs)")
-    parser.add_argument("--repeat", type=int, default=3, help="runs of each measurement; the best counts")
+    parser.add_argument("--repeat", type=int, default=3, help="runs of each measurement at least; the best counts")
+    parser.add_argument("--min-seconds", type=float, default=1.0,
+                        help="further runs of a measurement while its runs have taken less (up to 8 x --repeat)")
     parser.add_argument("--perf", action="store_true",
                         help="afterwards, profile the export of the largest size (standard profile) with perf and "
                              "print the top of the profile (Debian's linux-perf)")
@@ -97,21 +109,21 @@ def main():
     work = args.work or os.path.join(tempfile.gettempdir(), "shoplink-yardsticks")
     os.makedirs(work, exist_ok=True)
 
-    header = ("products", "profile", "elements", "doc MB", "load s", "doc s", "export s", "copy s", "python s",
+    header = ("products", "profile", "elements", "doc MB", "load s", "doc s", "1st doc s", "export s", "copy s", "python s",
               "doc/copy", "python/export", "us/elem", "fixed ms", "net us/elem", "us/prod", "plugin MB", "plugin/doc",
               "store KB/prod")
     result_file = os.path.join(work, "result.json")
     # The action's fixed part: what it takes for a catalogue of ten products.
     tiny = os.path.join(work, "catalogue_10")
     make_catalogue(devhost, tiny, 10)
-    fixed = {profile: best_export(yardstick, tiny, profile, max(args.repeat, 5), result_file)["export_seconds"]
+    fixed = {profile: best_export(yardstick, tiny, profile, max(args.repeat, 5), args.min_seconds, result_file)["export_seconds"]
              for profile, _, _ in PROFILES}
     rows = []
     for size in [int(s) for s in args.sizes.split(",")]:
         root = os.path.join(work, "catalogue_%d" % size)
         make_catalogue(devhost, root, size)
         for profile, name, mode in PROFILES:
-            best = best_export(yardstick, root, profile, args.repeat, result_file)
+            best = best_export(yardstick, root, profile, args.repeat, args.min_seconds, result_file)
             document = os.path.join(root, "data.xml")
             with open(document, "rb") as written:
                 body = written.read()
@@ -121,7 +133,7 @@ def main():
                                os.path.join(work, "python.xml"), "--mode", mode]) for _ in range(min(args.repeat, 2)))
             export = best["load_seconds"] + best["export_seconds"]
             rows.append((size, name, elements, "%.1f" % (len(body) / 1e6), "%.3f" % best["load_seconds"],
-                         "%.3f" % best["export_seconds"], "%.3f" % export, "%.4f" % copy, "%.2f" % python,
+                         "%.3f" % best["export_seconds"], "%.3f" % best["first_export_seconds"], "%.3f" % export, "%.4f" % copy, "%.2f" % python,
                          "%.1f" % (best["export_seconds"] / copy), "%.1f" % (python / export),
                          "%.2f" % (best["export_seconds"] * 1e6 / max(elements, 1)), "%.2f" % (fixed[profile] * 1e3),
                          "%.2f" % ((best["export_seconds"] - fixed[profile]) * 1e6 / max(elements, 1)),

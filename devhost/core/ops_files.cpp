@@ -24,6 +24,11 @@
 #include <string>
 #include <string_view>
 
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "devhost/core/host_files.h"
 #include "devhost/core/host_state.h"
 #include "devhost/core/operations.h"
@@ -56,6 +61,25 @@ bool WriteWithinDiskSpace(std::FILE* file, std::string_view text) {
   const std::size_t written = length == 0 ? 0 : std::fwrite(text.data(), 1, length, file);
   if (space >= 0) space -= static_cast<long long>(written);
   return written == text.size();
+}
+
+// Opens `path` for writing from its start ("w" modes). On Linux an existing
+// file that is a plain file with one name is replaced by a new one with the
+// same permissions rather than truncated: the content is the same, and
+// ext4 makes a truncated file pay for its old blocks at the truncation and
+// flushes its new ones at the close, which costs an export more than the
+// writing itself for documents of a few megabytes. A link, a file with
+// further names and one that cannot be removed are truncated in place.
+std::FILE* OpenFromStart(const char* path, const char* mode) {
+#if !defined(_WIN32)
+  struct stat old {};
+  if (::lstat(path, &old) == 0 && S_ISREG(old.st_mode) && old.st_nlink == 1 && ::unlink(path) == 0) {
+    std::FILE* file = std::fopen(path, mode);
+    if (file != nullptr) ::fchmod(::fileno(file), old.st_mode & 07777);
+    return file;
+  }
+#endif
+  return std::fopen(path, mode);
 }
 
 // The file's last byte, or EOF for an empty or missing file.
@@ -104,7 +128,9 @@ DEVHOST_OP devhost::HostFile* torlen_FileOpen(const char* path, const char* mode
   // writes does not open one anyway, so only reading asks.
   std::error_code code;
   if (std::strpbrk(mode, "wa+") == nullptr && std::filesystem::is_directory(path, code)) return nullptr;
-  std::FILE* file = std::fopen(path, devhost::RuntimeMode(mode).c_str());
+  const std::string runtime_mode = devhost::RuntimeMode(mode);
+  std::FILE* file = mode[0] == 'w' ? devhost::OpenFromStart(path, runtime_mode.c_str())
+                                   : std::fopen(path, runtime_mode.c_str());
   if (file != nullptr) devhost::OpenFiles().insert(file);
   return file;
 }

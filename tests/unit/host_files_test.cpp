@@ -74,6 +74,53 @@ TEST_F(HostFiles, WrittenTextReadsBackLineByLineAndTheBufferSurvivesTheEnd) {
   EXPECT_EQ(Open("missing.txt", "rt"), nullptr);
 }
 
+#if !defined(_WIN32)
+// Opening for writing starts the file empty. A plain file is replaced by a
+// new one (cheaper than truncating it on ext4), which must keep its
+// permissions; a file with a second name, or reached through a link, is
+// written in place so that every name sees the new content.
+TEST_F(HostFiles, WritingStartsTheFileAfreshAndKeepsItsNamesAndPermissions) {
+  struct Case {
+    const char* what;
+    const char* linked;  // a second name made before the open, or null
+    bool symbolic;
+  };
+  const Case cases[] = {
+      {"a plain file", nullptr, false},
+      {"a file with a second name", "second.xml", false},
+      {"a file reached through a link", "link.xml", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all("old.xml");
+    Write("old.xml", "the old content, longer than the new");
+    fs::permissions("old.xml", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const char* opened = "old.xml";
+    if (c.linked != nullptr) {
+      fs::remove(c.linked);
+      if (c.symbolic) {
+        fs::create_symlink("old.xml", c.linked);
+        opened = c.linked;
+      } else {
+        fs::create_hard_link("old.xml", c.linked);
+      }
+    }
+    host::HostFile* file = Open(opened, "wt");
+    ASSERT_NE(file, nullptr);
+    EXPECT_GE(host::FilePuts("<katalog/>\n", file), 0);
+    EXPECT_EQ(host::FileClose(file), 0);
+    EXPECT_EQ(Read("old.xml"), "<katalog/>\n");
+    if (c.linked != nullptr) {
+      EXPECT_EQ(Read(c.linked), "<katalog/>\n");
+      EXPECT_EQ(fs::is_symlink(c.linked), c.symbolic);
+    }
+    EXPECT_EQ(fs::status("old.xml").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    if (c.linked != nullptr) fs::remove(c.linked);
+  }
+}
+#endif
+
 TEST_F(HostFiles, AWholeFileIsMeasuredAndReadInBinary) {
   Write("opis.txt", "Opis\r\ntowaru\r\n");
   host::HostFile* file = Open("opis.txt", "rb");
