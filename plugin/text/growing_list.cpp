@@ -61,17 +61,17 @@ std::uint32_t HashKey(const char* key) {
   return hash;
 }
 
-std::uint32_t* NewSlots(std::uint32_t size) {
-  if (size > std::numeric_limits<std::uint32_t>::max() / sizeof(std::uint32_t)) {
+std::uint64_t* NewSlots(std::uint32_t size) {
+  if (size > std::numeric_limits<std::uint32_t>::max() / sizeof(std::uint64_t)) {
     OutOfMemory();
     return nullptr;
   }
-  void* slots = host::MemAlloc(size, sizeof(std::uint32_t));
+  void* slots = host::MemAlloc(size, sizeof(std::uint64_t));
   if (slots == nullptr) OutOfMemory();
-  return static_cast<std::uint32_t*>(slots);
+  return static_cast<std::uint64_t*>(slots);
 }
 
-void FreeSlots(std::uint32_t* slots) {
+void FreeSlots(std::uint64_t* slots) {
   if (slots != nullptr) host::MemFree(slots);
 }
 

@@ -21,10 +21,12 @@ namespace shoplink::text {
 
 inline constexpr std::int32_t kListGrowth = 1000;
 
-// Open addressing over element positions: a slot holds position + 1, or 0
-// when free. Never more than half full.
+// Open addressing over element positions: a slot holds position + 1 in its
+// low half and its key's hash in its high half, or 0 when free, so that a
+// probe compares keys only where the hashes agree and the index grows
+// without hashing again. Never more than half full.
 struct ListIndex {
-  std::uint32_t* slots = nullptr;
+  std::uint64_t* slots = nullptr;
   std::uint32_t size = 0;  // a power of two, or 0 before the first key
   std::uint32_t used = 0;
 };
@@ -58,14 +60,28 @@ void ReleaseTexts(TextPool* pool);
 std::uint32_t HashKey(const char* key);
 // A zero-filled table of `size` slots; null (message shown, FatalError
 // called) when the host has no memory.
-std::uint32_t* NewSlots(std::uint32_t size);
-void FreeSlots(std::uint32_t* slots);
-// The slot where `key` is or would go.
+std::uint64_t* NewSlots(std::uint32_t size);
+void FreeSlots(std::uint64_t* slots);
+inline std::uint32_t PositionOf(std::uint64_t slot) { return static_cast<std::uint32_t>(slot) - 1; }
+inline std::uint32_t HashOf(std::uint64_t slot) { return static_cast<std::uint32_t>(slot >> 32); }
+inline std::uint64_t SlotOf(std::uint32_t hash, std::uint32_t position) {
+  return static_cast<std::uint64_t>(hash) << 32 | (position + 1);
+}
+// The slot where `key` (of hash `hash`) is or would go.
 template <typename KeyAt>
-std::uint32_t Probe(const ListIndex& index, const char* key, KeyAt key_at) {
+std::uint32_t Probe(const ListIndex& index, const char* key, std::uint32_t hash, KeyAt key_at) {
   const std::uint32_t mask = index.size - 1;
-  std::uint32_t slot = HashKey(key) & mask;
-  while (index.slots[slot] != 0 && std::strcmp(key_at(index.slots[slot] - 1), key) != 0) slot = (slot + 1) & mask;
+  std::uint32_t slot = hash & mask;
+  for (;; slot = (slot + 1) & mask) {
+    const std::uint64_t held = index.slots[slot];
+    if (held == 0 || (HashOf(held) == hash && std::strcmp(key_at(PositionOf(held)), key) == 0)) return slot;
+  }
+}
+// The free slot where a key of hash `hash`, known not to be held, goes.
+inline std::uint32_t FreeSlot(const ListIndex& index, std::uint32_t hash) {
+  const std::uint32_t mask = index.size - 1;
+  std::uint32_t slot = hash & mask;
+  while (index.slots[slot] != 0) slot = (slot + 1) & mask;
   return slot;
 }
 }  // namespace detail
@@ -96,8 +112,8 @@ template <typename Element, typename KeyOf>
 std::int32_t FindByKey(const GrowingList<Element>& list, const char* key, KeyOf key_of) {
   if (list.index.size == 0) return -1;
   auto key_at = [&](std::uint32_t position) { return key_of(list.items[position]); };
-  const std::uint32_t held = list.index.slots[detail::Probe(list.index, key, key_at)];
-  return held == 0 ? -1 : static_cast<std::int32_t>(held - 1);
+  const std::uint64_t held = list.index.slots[detail::Probe(list.index, key, detail::HashKey(key), key_at)];
+  return held == 0 ? -1 : static_cast<std::int32_t>(detail::PositionOf(held));
 }
 
 // Enters the element at `position` into the index under key_of(element); its
@@ -107,22 +123,21 @@ std::int32_t FindByKey(const GrowingList<Element>& list, const char* key, KeyOf 
 template <typename Element, typename KeyOf>
 bool IndexElement(GrowingList<Element>* list, std::int32_t position, KeyOf key_of) {
   ListIndex& index = list->index;
-  auto key_at = [&](std::uint32_t at) { return key_of(list->items[at]); };
   if ((index.used + 1) * 2 > index.size) {
     ListIndex grown;
     grown.size = index.size == 0 ? 1024 : index.size * 2;
     grown.slots = detail::NewSlots(grown.size);
     if (grown.slots == nullptr) return false;
     for (std::uint32_t slot = 0; slot < index.size; ++slot) {
-      const std::uint32_t held = index.slots[slot];
-      if (held != 0) grown.slots[detail::Probe(grown, key_at(held - 1), key_at)] = held;
+      const std::uint64_t held = index.slots[slot];
+      if (held != 0) grown.slots[detail::FreeSlot(grown, detail::HashOf(held))] = held;
     }
     grown.used = index.used;
     detail::FreeSlots(index.slots);
     index = grown;
   }
-  index.slots[detail::Probe(index, key_at(static_cast<std::uint32_t>(position)), key_at)] =
-      static_cast<std::uint32_t>(position) + 1;
+  const std::uint32_t hash = detail::HashKey(key_of(list->items[position]));
+  index.slots[detail::FreeSlot(index, hash)] = detail::SlotOf(hash, static_cast<std::uint32_t>(position));
   ++index.used;
   return true;
 }

@@ -28,6 +28,9 @@ namespace shoplink::catalog {
 struct CollectedEntry {
   char identifier[text::kProductIdSize];
   char symbol[sizeof(ProductTableLayout::symbol)];
+  // Beside the symbol: a later product of the symbol finds it and adds to
+  // it in one line of memory.
+  double stock;                                        // units, summed over the merged products
   char index[sizeof(ProductTableLayout::index_code)];  // as stored, not cleaned
   std::int16_t warehouse;
   std::uint32_t name;  // offsets in the list's texts
@@ -36,7 +39,6 @@ struct CollectedEntry {
   double prices[5];
   double gross_prices[5];
   char vat[32];
-  double stock;  // units, summed over the merged products
   std::uint32_t photo;
   char change_date[11];
   std::uint32_t description;
