@@ -10,8 +10,8 @@ ratios. The action's fixed part, measured on a catalogue of ten products, is
 printed beside each time per element, and the time per element without it.
 The document's time is that of a process's second export; the first, which
 also pays for what a process takes in once, is printed beside it. Each
-measurement is the best of its runs: at least --repeat of them, and more,
-up to eight times as many, while they have taken less than --min-seconds.
+measurement is the best of its runs: at least --repeat of them, and more
+while they have taken less than --min-seconds.
 See docs/benchmarks.md.
 
     python3 bench/yardsticks.py [--build build/release] [--sizes 10000,100000,1000000]
@@ -65,15 +65,15 @@ def make_catalogue(devhost, root, size):
 
 def best_export(yardstick, root, profile, repeat, min_seconds, result_file):
     """The export's measurements over at least `repeat` runs, and over more
-    (up to eight times as many) while the runs have taken less than
-    `min_seconds`: short runs are the most disturbed by a busy machine. Each
+    while the runs have taken less than `min_seconds`: the shortest runs are
+    the most disturbed by a busy machine, and the cheapest to repeat. Each
     time is the best of its own (a run's load and its document vary apart),
     each peak the largest."""
     set_ini(root, profile, refused_port())
     best = None
     runs = 0
     spent = 0.0
-    while runs < repeat or (spent < min_seconds and runs < 8 * repeat):
+    while runs < repeat or spent < min_seconds:
         spent += wall([yardstick, root, str(profile), result_file], cwd=root)
         runs += 1
         with open(result_file) as result:
@@ -94,8 +94,8 @@ def main():
     parser.add_argument("--sizes", default="10000,100000,1000000")
     parser.add_argument("--work", default=None, help="where the catalogues are made (kept between runs)")
     parser.add_argument("--repeat", type=int, default=3, help="runs of each measurement at least; the best counts")
-    parser.add_argument("--min-seconds", type=float, default=1.0,
-                        help="further runs of a measurement while its runs have taken less (up to 8 x --repeat)")
+    parser.add_argument("--min-seconds", type=float, default=3.0,
+                        help="further runs of a measurement while its runs have taken less")
     parser.add_argument("--perf", action="store_true",
                         help="afterwards, profile the export of the largest size (standard profile) with perf and "
                              "print the top of the profile (Debian's linux-perf)")
