@@ -133,7 +133,7 @@ def main():
                                os.path.join(work, "python.xml"), "--mode", mode]) for _ in range(min(args.repeat, 2)))
             export = best["load_seconds"] + best["export_seconds"]
             rows.append((size, name, elements, "%.1f" % (len(body) / 1e6), "%.3f" % best["load_seconds"],
-                         "%.3f" % best["export_seconds"], "%.3f" % best["first_export_seconds"], "%.3f" % export, "%.4f" % copy, "%.2f" % python,
+                         "%.4f" % best["export_seconds"], "%.4f" % best["first_export_seconds"], "%.3f" % export, "%.4f" % copy, "%.2f" % python,
                          "%.1f" % (best["export_seconds"] / copy), "%.1f" % (python / export),
                          "%.2f" % (best["export_seconds"] * 1e6 / max(elements, 1)), "%.2f" % (fixed[profile] * 1e3),
                          "%.2f" % ((best["export_seconds"] - fixed[profile]) * 1e6 / max(elements, 1)),
