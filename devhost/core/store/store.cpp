@@ -359,7 +359,10 @@ bool Store::LoadTable(Table& table, const std::string& file, const BlockSource& 
         }
         std::int16_t sub_number = 0;
         if (!PackRecord(layout, block, file, bytes.data(), &sub_number, error)) return false;
-        StoredRecord record(bytes.data(), bytes.size());
+        // A warehouse's products together, in a lane of their own.
+        StoredRecord record = layout.number == kProductTable ? StoredRecord(bytes.data(), bytes.size(), &arena_,
+                                                                            static_cast<std::uint16_t>(sub_number))
+                                                             : StoredRecord(bytes.data(), bytes.size());
         record.sub_number = sub_number;
         record.line = block.line;
         if (layout.number == kProductTable) {

@@ -19,6 +19,7 @@
 
 #include "devhost/core/store/key_index.h"
 #include "devhost/core/store/layouts.h"
+#include "devhost/core/store/record_arena.h"
 #include "devhost/core/store/stored_record.h"
 
 namespace devhost::store {
@@ -165,6 +166,9 @@ class Store {
   void Complete();
 
   std::string directory_;
+  // Where the products' words are held: before the tables, so that it
+  // outlives their records.
+  RecordArena arena_;
   std::vector<Table> tables_;
   // The place in tables_ of each table number below kTableSlots, or -1: a
   // look-up asks for its table every time.

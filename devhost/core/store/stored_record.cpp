@@ -50,11 +50,15 @@ std::uint64_t LoadLastWord(const unsigned char* bytes, std::size_t size) {
 
 StoredRecord::StoredRecord(const unsigned char* bytes, std::size_t size) { Assign(bytes, size); }
 
+StoredRecord::StoredRecord(const unsigned char* bytes, std::size_t size, RecordArena* arena, std::size_t lane) {
+  Pack(bytes, size, arena, lane);
+}
+
 StoredRecord::StoredRecord(const StoredRecord& other)
     : sub_number(other.sub_number), line(other.line), size_(other.size_), count_(other.count_) {
   if (other.words_) {
     const std::size_t words = BitmapWords() + count_;
-    words_.reset(new std::uint64_t[words]);
+    words_ = {new std::uint64_t[words], HeldWords{}};
     std::memcpy(words_.get(), other.words_.get(), words * kWord);
   }
 }
@@ -64,7 +68,9 @@ StoredRecord& StoredRecord::operator=(const StoredRecord& other) {
   return *this;
 }
 
-void StoredRecord::Assign(const unsigned char* bytes, std::size_t size) {
+void StoredRecord::Assign(const unsigned char* bytes, std::size_t size) { Pack(bytes, size, nullptr, 0); }
+
+void StoredRecord::Pack(const unsigned char* bytes, std::size_t size, RecordArena* arena, std::size_t lane) {
   if (size > kLargestRecord) throw std::length_error("a host record holds at most 65535 bytes");
   const std::size_t full = size / kWord;
   const std::size_t words = (size + kWord - 1) / kWord;
@@ -98,7 +104,11 @@ void StoredRecord::Assign(const unsigned char* bytes, std::size_t size) {
     words_.reset();
     return;
   }
-  words_.reset(new std::uint64_t[bitmap + count]);
+  if (arena != nullptr) {
+    words_ = {arena->Take(lane, bitmap + count), HeldWords{false}};
+  } else {
+    words_ = {new std::uint64_t[bitmap + count], HeldWords{}};
+  }
   std::uint64_t* data = words_.get() + bitmap;
   for (std::size_t b = 0; b < bitmap; ++b) {
     words_[b] = masks[b];

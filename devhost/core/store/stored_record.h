@@ -12,7 +12,17 @@
 #include <memory>
 #include <string>
 
+#include "devhost/core/store/record_arena.h"
+
 namespace devhost::store {
+
+// Frees the words a record holds itself, not those in an arena.
+struct HeldWords {
+  bool own = true;
+  void operator()(std::uint64_t* words) const {
+    if (own) delete[] words;
+  }
+};
 
 class StoredRecord {
  public:
@@ -20,6 +30,9 @@ class StoredRecord {
   // A copy of the `size` bytes at `bytes` (a host record: at most 65535;
   // std::length_error for more).
   StoredRecord(const unsigned char* bytes, std::size_t size);
+  // The same, its words held in lane `lane` of `arena`, which must outlive
+  // the record. A copy, and the record once assigned anew, hold their own.
+  StoredRecord(const unsigned char* bytes, std::size_t size, RecordArena* arena, std::size_t lane);
   StoredRecord(const StoredRecord& other);
   StoredRecord& operator=(const StoredRecord& other);
   StoredRecord(StoredRecord&& other) noexcept = default;
@@ -75,8 +88,10 @@ class StoredRecord {
   // The record's word `index` (its last may be partial; the rest then 0).
   std::uint64_t Word(std::size_t index) const;
 
+  void Pack(const unsigned char* bytes, std::size_t size, RecordArena* arena, std::size_t lane);
+
   // The bitmap (bit i: word i is not zero), then the non-zero words in order.
-  std::unique_ptr<std::uint64_t[]> words_;
+  std::unique_ptr<std::uint64_t[], HeldWords> words_;
   std::uint32_t size_ = 0;
   std::uint32_t count_ = 0;  // non-zero words
 };
