@@ -10,8 +10,9 @@ ratios. The action's fixed part, measured on a catalogue of ten products, is
 printed beside each time per element, and the time per element without it.
 The document's time is that of a process's second export; the first, which
 also pays for what a process takes in once, is printed beside it. Each
-measurement is the best of its runs: at least --repeat of them, and more
-while they have taken less than --min-seconds.
+measurement is the best of its runs over --repeat rounds, in which all the
+measurements take turns; a round runs a measurement once, and again while
+the round has taken less than its share of --min-seconds.
 See docs/benchmarks.md.
 
     python3 bench/yardsticks.py [--build build/release] [--sizes 10000,100000,1000000]
@@ -63,28 +64,30 @@ def make_catalogue(devhost, root, size):
                         str(warehouses)], check=True, stdout=subprocess.DEVNULL)
 
 
-def best_export(yardstick, root, profile, repeat, min_seconds, result_file):
-    """The export's measurements over at least `repeat` runs, and over more
-    while the runs have taken less than `min_seconds`: the shortest runs are
-    the most disturbed by a busy machine, and the cheapest to repeat. Each
-    time is the best of its own (a run's load and its document vary apart),
-    each peak the largest."""
+def merge(best, measured):
+    """`measured` taken into `best`: each time the best of its own (a run's
+    load and its document vary apart), each peak the largest."""
+    if best is None:
+        return measured
+    for key in ("load_seconds", "first_export_seconds", "export_seconds"):
+        best[key] = min(best[key], measured[key])
+    for key in ("store_peak_kb", "plugin_peak_bytes"):
+        best[key] = max(best[key], measured[key])
+    return best
+
+
+def export_round(yardstick, root, profile, seconds, result_file, best):
+    """One round of a measurement: one run, and more while the round has
+    taken less than `seconds` (the shortest runs are the most disturbed by a
+    busy machine, and the cheapest to repeat)."""
     set_ini(root, profile, refused_port())
-    best = None
-    runs = 0
     spent = 0.0
-    while runs < repeat or spent < min_seconds:
+    while best is None or spent < seconds:
         spent += wall([yardstick, root, str(profile), result_file], cwd=root)
-        runs += 1
         with open(result_file) as result:
-            measured = json.load(result)
-        if best is None:
-            best = measured
-            continue
-        for key in ("load_seconds", "first_export_seconds", "export_seconds"):
-            best[key] = min(best[key], measured[key])
-        for key in ("store_peak_kb", "plugin_peak_bytes"):
-            best[key] = max(best[key], measured[key])
+            best = merge(best, json.load(result))
+        if spent >= seconds:
+            break
     return best
 
 
@@ -93,9 +96,9 @@ def main():
     parser.add_argument("--build", default="build/release", help="the release build directory")
     parser.add_argument("--sizes", default="10000,100000,1000000")
     parser.add_argument("--work", default=None, help="where the catalogues are made (kept between runs)")
-    parser.add_argument("--repeat", type=int, default=3, help="runs of each measurement at least; the best counts")
+    parser.add_argument("--repeat", type=int, default=3, help="rounds of every measurement; the best run counts")
     parser.add_argument("--min-seconds", type=float, default=3.0,
-                        help="further runs of a measurement while its runs have taken less")
+                        help="further runs of a measurement, over its rounds, while its runs have taken less")
     parser.add_argument("--perf", action="store_true",
                         help="afterwards, profile the export of the largest size (standard profile) with perf and "
                              "print the top of the profile (Debian's linux-perf)")
@@ -116,32 +119,56 @@ def main():
     # The action's fixed part: what it takes for a catalogue of ten products.
     tiny = os.path.join(work, "catalogue_10")
     make_catalogue(devhost, tiny, 10)
-    fixed = {profile: best_export(yardstick, tiny, profile, max(args.repeat, 5), args.min_seconds, result_file)["export_seconds"]
-             for profile, _, _ in PROFILES}
-    rows = []
+    cells = [(10, tiny, profile, name, mode) for profile, name, mode in PROFILES]
     for size in [int(s) for s in args.sizes.split(",")]:
         root = os.path.join(work, "catalogue_%d" % size)
         make_catalogue(devhost, root, size)
-        for profile, name, mode in PROFILES:
-            best = best_export(yardstick, root, profile, args.repeat, args.min_seconds, result_file)
+        cells += [(size, root, profile, name, mode) for profile, name, mode in PROFILES]
+    # The measurements take turns, round by round, so that a spell of other
+    # work on the machine weighs on every size alike rather than on the few
+    # measured while it lasts.
+    best = {}
+    copy = {}
+    body = {}
+    rounds = max(args.repeat, 5)
+    for turn in range(rounds):
+        for cell in cells:
+            size, root, profile, name, _ = cell
+            if size != 10 and turn >= args.repeat:
+                continue
+            key = (size, profile)
+            best[key] = export_round(yardstick, root, profile, args.min_seconds / args.repeat, result_file,
+                                     best.get(key))
+            if size == 10:
+                continue
             document = os.path.join(root, "data.xml")
-            with open(document, "rb") as written:
-                body = written.read()
-            elements = body.count(b"<produkt ")
-            copy = min(wall(["cp", document, os.path.join(work, "copy.xml")]) for _ in range(args.repeat))
-            python = min(wall([sys.executable, os.path.join(HERE, "python_exporter.py"), os.path.join(root, "store"),
-                               os.path.join(work, "python.xml"), "--mode", mode]) for _ in range(min(args.repeat, 2)))
-            export = best["load_seconds"] + best["export_seconds"]
-            rows.append((size, name, elements, "%.1f" % (len(body) / 1e6), "%.3f" % best["load_seconds"],
-                         "%.4f" % best["export_seconds"], "%.4f" % best["first_export_seconds"], "%.3f" % export, "%.4f" % copy, "%.2f" % python,
-                         "%.1f" % (best["export_seconds"] / copy), "%.1f" % (python / export),
-                         "%.2f" % (best["export_seconds"] * 1e6 / max(elements, 1)), "%.2f" % (fixed[profile] * 1e3),
-                         "%.2f" % ((best["export_seconds"] - fixed[profile]) * 1e6 / max(elements, 1)),
-                         "%.2f" % (export * 1e6 / size),
-                         "%.1f" % (best["plugin_peak_bytes"] / 1e6),
-                         "%.2f" % (best["plugin_peak_bytes"] / max(len(body), 1)),
-                         "%.2f" % (best["store_peak_kb"] / size * 1.024)))
-            print("  measured %d products, %s" % (size, name), file=sys.stderr)
+            if key not in body:
+                with open(document, "rb") as written:
+                    body[key] = written.read()
+            copied = wall(["cp", document, os.path.join(work, "copy.xml")])
+            copy[key] = min(copy.get(key, copied), copied)
+        print("  round %d of %d measured" % (turn + 1, rounds), file=sys.stderr)
+    fixed = {profile: best[(10, profile)]["export_seconds"] for profile, _, _ in PROFILES}
+    rows = []
+    for size, root, profile, name, mode in cells:
+        if size == 10:
+            continue
+        key = (size, profile)
+        measured = best[key]
+        elements = body[key].count(b"<produkt ")
+        python = min(wall([sys.executable, os.path.join(HERE, "python_exporter.py"), os.path.join(root, "store"),
+                           os.path.join(work, "python.xml"), "--mode", mode]) for _ in range(min(args.repeat, 2)))
+        export = measured["load_seconds"] + measured["export_seconds"]
+        rows.append((size, name, elements, "%.1f" % (len(body[key]) / 1e6), "%.3f" % measured["load_seconds"],
+                     "%.4f" % measured["export_seconds"], "%.4f" % measured["first_export_seconds"], "%.3f" % export,
+                     "%.4f" % copy[key], "%.2f" % python, "%.1f" % (measured["export_seconds"] / copy[key]),
+                     "%.1f" % (python / export), "%.2f" % (measured["export_seconds"] * 1e6 / max(elements, 1)),
+                     "%.2f" % (fixed[profile] * 1e3),
+                     "%.2f" % ((measured["export_seconds"] - fixed[profile]) * 1e6 / max(elements, 1)),
+                     "%.2f" % (export * 1e6 / size), "%.1f" % (measured["plugin_peak_bytes"] / 1e6),
+                     "%.2f" % (measured["plugin_peak_bytes"] / max(len(body[key]), 1)),
+                     "%.2f" % (measured["store_peak_kb"] / size * 1.024)))
+        print("  Python exporter run on %d products, %s" % (size, name), file=sys.stderr)
     widths = [max(len(str(row[i])) for row in rows + [header]) for i in range(len(header))]
     for row in [header] + rows:
         print("  ".join(str(cell).rjust(width) for cell, width in zip(row, widths)))
