@@ -76,6 +76,19 @@ def merge(best, measured):
     return best
 
 
+def rotated(cells, turn):
+    """`cells` in the order of a round: each size's profiles in turn first,
+    since the first large process after smaller ones pays for memory the
+    machine has to hand out afresh (on a virtual machine, 0.3 to 0.4 s for a
+    store of a million products)."""
+    order = []
+    for size in sorted(set(cell[0] for cell in cells)):
+        group = [cell for cell in cells if cell[0] == size]
+        shift = turn % len(group)
+        order += group[shift:] + group[:shift]
+    return order
+
+
 def export_round(yardstick, root, profile, seconds, result_file, best):
     """One round of a measurement: one run, and more while the round has
     taken less than `seconds` (the shortest runs are the most disturbed by a
@@ -132,7 +145,7 @@ def main():
     body = {}
     rounds = max(args.repeat, 5)
     for turn in range(rounds):
-        for cell in cells:
+        for cell in rotated(cells, turn):
             size, root, profile, name, _ = cell
             if size != 10 and turn >= args.repeat:
                 continue
