@@ -192,7 +192,7 @@ def main():
         data = os.path.join(work, "perf.data")
         # Stamped with the clock the yardstick reports the action's moments
         # on, so that the profile is cut to the action (the document).
-        subprocess.run(["perf", "record", "-k", "CLOCK_MONOTONIC", "-o", data, yardstick, root, "0", result_file],
+        subprocess.run(["perf", "record", "-F", "40000", "-k", "CLOCK_MONOTONIC", "-o", data, yardstick, root, "0", result_file],
                        check=True, cwd=root, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         with open(result_file) as result:
             measured = json.load(result)
