@@ -48,7 +48,7 @@ TEST(CategoryLevel, CountsTheLeadingParts) {
   }
 }
 
-TEST(FindParentCategory, ClearsThePartBeforeTheFirstZero) {
+TEST(CategoryParents, ClearsThePartBeforeTheFirstZero) {
   const std::vector<Category> tree = {
       {{5, 0, 0, 0, 0}, 12}, {{5, 3, 0, 0, 0}, 20}, {{5, 3, 2, 0, 0}, 30},
       {{5, 3, 2, 1, 0}, 40}, {{5, 3, 2, 1, 4}, 50}, {{6, 1, 0, 0, 0}, 60},  // 6 has no top category
@@ -57,9 +57,11 @@ TEST(FindParentCategory, ClearsThePartBeforeTheFirstZero) {
   };
   const std::vector<unsigned char> records = Records(tree);
   const int count = static_cast<int>(tree.size());
+  CategoryParents parents;
+  ASSERT_TRUE(parents.Index(records.data(), count));
   const std::int16_t expected[] = {0, 12, 20, 30, 40, 0, 0, 0};
   for (int i = 0; i < count; ++i) {
-    EXPECT_EQ(FindParentCategory(i, records.data(), count), expected[i]) << "record " << i;
+    EXPECT_EQ(parents.ParentOf(i), expected[i]) << "record " << i;
   }
 }
 
@@ -123,7 +125,7 @@ TEST_F(CategoryWriter, OutOfMemory) {
   std::string categories;
   for (int i = 1; i <= 501; ++i) categories += "[category]\nname = K\ncode = " + std::to_string(i) + "\n";
   UseStore({{"categories.txt", categories}});
-  for (long failing : {1L, 2L}) {
+  for (long failing : {1L, 2L, 3L}) {  // the array, its growth, the parents
     devhost::ui::ClearEvents();
     std::string written;
     {

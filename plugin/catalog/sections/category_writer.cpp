@@ -1,7 +1,10 @@
 #include "catalog/sections/category_writer.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 
 #include "catalog/record/record.h"
 #include "catalog/sections/section_records.h"
@@ -56,11 +59,13 @@ class CategoryArray {
   int count_ = 0;
 };
 
-bool SameCode(const CategoryRecord& record, const std::int16_t (&code)[CategoryRecord::kCodeParts]) {
-  for (int part = 0; part < CategoryRecord::kCodeParts; ++part) {
-    if (record.code(part) != code[part]) return false;
-  }
-  return true;
+using Code = std::array<std::int16_t, CategoryRecord::kCodeParts>;
+
+Code CodeOf(const unsigned char* record) {
+  const CategoryRecord category{record};
+  Code code;
+  for (int part = 0; part < CategoryRecord::kCodeParts; ++part) code[part] = category.code(part);
+  return code;
 }
 
 // The section is left out: the document lost it.
@@ -87,11 +92,26 @@ int CompareCategoryEntries(const void* a, const void* b) {
   return host::CompareCategories(a, b);
 }
 
-std::int16_t FindParentCategory(int position, const unsigned char* records, int count) {
-  const CategoryRecord category{records + kRecordSize * static_cast<std::size_t>(position)};
-  if (category.code(1) == 0) return 0;
-  std::int16_t parent[CategoryRecord::kCodeParts];
-  for (int part = 0; part < CategoryRecord::kCodeParts; ++part) parent[part] = category.code(part);
+CategoryParents::~CategoryParents() { host::MemFree(by_code_); }
+
+bool CategoryParents::Index(const unsigned char* records, int count) {
+  records_ = records;
+  count_ = count;
+  if (count == 0) return true;
+  by_code_ = static_cast<int*>(host::MemAlloc(static_cast<host::u32>(count), sizeof(int)));
+  if (by_code_ == nullptr) return false;
+  std::iota(by_code_, by_code_ + count, 0);
+  std::sort(by_code_, by_code_ + count, [records](int a, int b) {
+    const Code code_a = CodeOf(records + kRecordSize * static_cast<std::size_t>(a));
+    const Code code_b = CodeOf(records + kRecordSize * static_cast<std::size_t>(b));
+    return code_a != code_b ? code_a < code_b : a < b;
+  });
+  return true;
+}
+
+std::int16_t CategoryParents::ParentOf(int position) const {
+  Code parent = CodeOf(records_ + kRecordSize * static_cast<std::size_t>(position));
+  if (parent[1] == 0) return 0;
   int cleared = CategoryRecord::kCodeParts - 1;
   for (int part = 2; part < CategoryRecord::kCodeParts; ++part) {
     if (parent[part] == 0) {
@@ -100,11 +120,14 @@ std::int16_t FindParentCategory(int position, const unsigned char* records, int 
     }
   }
   parent[cleared] = 0;
-  for (int i = 0; i < count; ++i) {
-    const CategoryRecord candidate{records + kRecordSize * static_cast<std::size_t>(i)};
-    if (SameCode(candidate, parent)) return candidate.id();
-  }
-  return 0;
+  // Equal codes are ordered by position: the first one found is the first
+  // of the array.
+  const int* found = std::lower_bound(by_code_, by_code_ + count_, parent, [this](int candidate, const Code& code) {
+    return CodeOf(records_ + kRecordSize * static_cast<std::size_t>(candidate)) < code;
+  });
+  if (found == by_code_ + count_) return 0;
+  const CategoryRecord candidate{records_ + kRecordSize * static_cast<std::size_t>(*found)};
+  return CodeOf(candidate.bytes) == parent ? candidate.id() : 0;
 }
 
 void WriteCategories(host::HostFile* document) {
@@ -141,13 +164,17 @@ void WriteCategories(host::HostFile* document) {
   }
 
   std::qsort(array.records(), static_cast<std::size_t>(array.count()), kRecordSize, CompareCategoryEntries);
+  CategoryParents parents;
+  if (!parents.Index(array.records(), array.count())) {
+    ReportOutOfMemory(document);
+    return;
+  }
 
   for (int i = 0; i < array.count(); ++i) {
     const CategoryRecord category{array.At(i)};
     const auto name = category.name();
     text::_fprintfUTF<"<Kategoria id=\"%d\" nazwa=\"%s\" nadrzedna=\"%d\" poziom=\"%d\"">(
-        document, category.id(), text::EscapeAttribute(name.c_str()),
-        FindParentCategory(i, array.records(), array.count()), CategoryLevel(array.At(i)));
+        document, category.id(), text::EscapeAttribute(name.c_str()), parents.ParentOf(i), CategoryLevel(array.At(i)));
     char slug[256];
     text::_fprintfUTF<" slug=\"%s\"">(document, text::CategorySlug(category.id(), slug));
     text::_fprintfUTF<"/>\n">(document);

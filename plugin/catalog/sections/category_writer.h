@@ -19,9 +19,10 @@ inline constexpr std::int16_t kFirstGeneratedCategoryId = 4000;
 // categories) into the working array, gives the id-less ones their ids,
 // sorts the array with CompareCategoryEntries and writes one element per
 // record with its parent and level. When the array cannot be had or
-// enlarged, the user is told, no category is written and the document is
-// marked as having lost a piece (text::MarkPieceLost). Without the host's
-// category table nothing is written. The caller writes the section's tags.
+// enlarged, or the parents cannot be indexed (CategoryParents), the user is
+// told, no category is written and the document is marked as having lost a
+// piece (text::MarkPieceLost). Without the host's category table nothing is
+// written. The caller writes the section's tags.
 void WriteCategories(host::HostFile* document);
 
 // The level of a category record: 0 when code part 1 is 0, 1 when part 2 is
@@ -32,11 +33,31 @@ int CategoryLevel(const unsigned char* record);
 // of the two records (CompareCategories).
 int CompareCategoryEntries(const void* a, const void* b);
 
-// The id of the parent of the record at `position` in the sorted array of
-// `count` records, or 0 for a top-level category or one whose parent is not
-// there. The parent's code is the record's code with the part before its
-// first zero part (of parts 2 to 4) set to 0, or with part 4 set to 0 when
-// none is zero; the first record of the array with that code is the parent.
-std::int16_t FindParentCategory(int position, const unsigned char* records, int count);
+// The parents of the records of a sorted working array. The array's
+// positions are ordered by code (then position) in a host block, so that
+// finding a parent is a binary search rather than a pass over every
+// category.
+class CategoryParents {
+ public:
+  CategoryParents() = default;
+  CategoryParents(const CategoryParents&) = delete;
+  CategoryParents& operator=(const CategoryParents&) = delete;
+  ~CategoryParents();
+
+  // Orders the `count` records; false when the host has no memory for it.
+  bool Index(const unsigned char* records, int count);
+
+  // The id of the parent of the record at `position`, or 0 for a top-level
+  // category or one whose parent is not there. The parent's code is the
+  // record's code with the part before its first zero part (of parts 2 to
+  // 4) set to 0, or with part 4 set to 0 when none is zero; the first record
+  // of the array with that code is the parent.
+  std::int16_t ParentOf(int position) const;
+
+ private:
+  const unsigned char* records_ = nullptr;
+  int* by_code_ = nullptr;
+  int count_ = 0;
+};
 
 }  // namespace shoplink::catalog
