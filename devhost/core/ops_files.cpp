@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -68,15 +69,26 @@ bool WriteWithinDiskSpace(std::FILE* file, std::string_view text) {
 // same permissions rather than truncated: the content is the same, and
 // ext4 makes a truncated file pay for its old blocks at the truncation and
 // flushes its new ones at the close, which costs an export more than the
-// writing itself for documents of a few megabytes. A link, a file with
-// further names and one that cannot be removed are truncated in place.
+// writing itself for documents of a few megabytes. The new file is made
+// beside the old one and renamed over it, so that an open that fails leaves
+// the old file as it was. A link, a file with further names and one whose
+// directory takes no new file are truncated in place.
 std::FILE* OpenFromStart(const char* path, const char* mode) {
 #if !defined(_WIN32)
   struct stat old {};
-  if (::lstat(path, &old) == 0 && S_ISREG(old.st_mode) && old.st_nlink == 1 && ::unlink(path) == 0) {
-    std::FILE* file = std::fopen(path, mode);
-    if (file != nullptr) ::fchmod(::fileno(file), old.st_mode & 07777);
-    return file;
+  if (::lstat(path, &old) == 0 && S_ISREG(old.st_mode) && old.st_nlink == 1) {
+    std::string fresh = std::string(path) + ".XXXXXX";
+    const int descriptor = ::mkstemp(fresh.data());
+    if (descriptor >= 0) {
+      std::FILE* file = ::fchmod(descriptor, old.st_mode & 07777) == 0 ? ::fdopen(descriptor, mode) : nullptr;
+      if (file != nullptr && std::rename(fresh.c_str(), path) == 0) return file;
+      if (file != nullptr) {
+        std::fclose(file);
+      } else {
+        ::close(descriptor);
+      }
+      ::unlink(fresh.c_str());
+    }
   }
 #endif
   return std::fopen(path, mode);
@@ -129,8 +141,8 @@ DEVHOST_OP devhost::HostFile* torlen_FileOpen(const char* path, const char* mode
   std::error_code code;
   if (std::strpbrk(mode, "wa+") == nullptr && std::filesystem::is_directory(path, code)) return nullptr;
   const std::string runtime_mode = devhost::RuntimeMode(mode);
-  std::FILE* file = mode[0] == 'w' ? devhost::OpenFromStart(path, runtime_mode.c_str())
-                                   : std::fopen(path, runtime_mode.c_str());
+  std::FILE* file =
+      mode[0] == 'w' ? devhost::OpenFromStart(path, runtime_mode.c_str()) : std::fopen(path, runtime_mode.c_str());
   if (file != nullptr) devhost::OpenFiles().insert(file);
   return file;
 }

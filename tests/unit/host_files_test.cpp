@@ -3,6 +3,7 @@
 #include "devhost/core/host_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -118,6 +119,26 @@ TEST_F(HostFiles, WritingStartsTheFileAfreshAndKeepsItsNamesAndPermissions) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     if (c.linked != nullptr) fs::remove(c.linked);
   }
+}
+
+// With no file descriptor to be had the open fails, and the old file is
+// still there with its content.
+TEST_F(HostFiles, AFailedOpenForWritingKeepsTheOldFile) {
+  Write("old.xml", "the old content");
+  rlimit limits{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limits), 0);
+  const int lowest_free = dup(0);
+  ASSERT_GE(lowest_free, 0);
+  close(lowest_free);
+  rlimit none_left = limits;
+  none_left.rlim_cur = static_cast<rlim_t>(lowest_free);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none_left), 0);
+  host::HostFile* file = Open("old.xml", "wt");
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limits), 0);
+  EXPECT_EQ(file, nullptr);
+  if (file != nullptr) host::FileClose(file);
+  EXPECT_EQ(Read("old.xml"), "the old content");
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1) << "a file was left beside it";
 }
 #endif
 
