@@ -56,8 +56,11 @@ class ProductElementTest : public ProductTest {
   // Collects the product and writes its element into a document of its own.
   std::string Element(std::int16_t warehouse = 1) {
     Collect(warehouse);
-    return Written([&](shoplink::host::HostFile* file) { WriteProductElement(file, warehouse, record_, data_); });
+    return Written(
+        [&](shoplink::host::HostFile* file) { WriteProductElement(file, warehouse, record_, data_, extra_fields_); });
   }
+
+  const OwnerExtraFields* extra_fields_ = nullptr;
 };
 
 TEST_F(ProductElementTest, StandardProfileElementByteForByte) {
@@ -156,6 +159,9 @@ TEST_F(ProductElementTest, AdditionalPhotosAndFields) {
              "[field]\nowner_number = 42\nowner_sub = 1\nname = foto1\nlabel = Inny magazyn\n"
              "data_type = grafika\nvalue = obrazki/x.jpg\n"}});
   Profile(68);
+  OwnerExtraFields fields;
+  ASSERT_TRUE(fields.Read(433));
+  extra_fields_ = &fields;
   const XmlElement element = Parsed(Element(4)).at(0);
   EXPECT_EQ(element["foto"], "a.jpg");
   std::vector<std::string> children;
@@ -197,6 +203,9 @@ TEST_F(ProductElementTest, AdditionalFieldsOfEveryTypeReadBackUnchanged) {
              "value = " +
                  long_value + "\n"}});
   Profile(47);
+  OwnerExtraFields fields;
+  ASSERT_TRUE(fields.Read(433));
+  extra_fields_ = &fields;
   const XmlElement element = Parsed(Element()).at(0);
   ASSERT_EQ(element.children.size(), 4u);
   const XmlElement& cdata = element.children[0];

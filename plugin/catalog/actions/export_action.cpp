@@ -69,8 +69,15 @@ void WriteProducts(const ProductPlan& plan, host::HostFile* document, RunLists* 
     WriteCollectedList(collected.list, document);
     return;
   }
+  // The products' additional fields, read once for every warehouse.
+  OwnerExtraFields extra_fields;
+  if (Contains(kProfilesWithProductFields, frame::InstallationProfile()) && !extra_fields.Read(kProductFieldOwner)) {
+    text::MarkPieceLost(document);
+    return;
+  }
   for (const WarehouseRun& run : plan.runs) {
-    WyeksportujMagazyn(run.warehouse, document, &lists->images, &lists->described, settings, run.admit_without_stock);
+    WyeksportujMagazyn(run.warehouse, document, &lists->images, &lists->described, settings, run.admit_without_stock,
+                       &extra_fields);
   }
 }
 

@@ -100,7 +100,7 @@ void PackQuantity(const Element& e) {
 
 // 16.
 void ProductExtraFields(const Element& e) {
-  WriteExtraFields(e.document, e.record.number(), e.warehouse, kProductFieldOwner);
+  if (e.extra_fields != nullptr) e.extra_fields->Write(e.document, e.record.number(), e.warehouse);
 }
 
 // clang-format off
@@ -120,62 +120,19 @@ constexpr Piece kPieces[] = {
     {When::kAlways, {},                                 PackQuantity},        // 13
     {When::kAlways, {},                                 UnitAndKey},          // 14
     {When::kAlways, {},                                 AdditionalPhotos},    // 15
-    {When::kOnly,   kProfiles<47, 48, 68, 69>,          ProductExtraFields},  // 16
+    {When::kOnly,   kProfilesWithProductFields,         ProductExtraFields},  // 16
     {When::kAlways, {},                                 EndTag},              // 17
 };
 // clang-format on
 
-// An additional field's label and value inside CDATA: a "]]>" splits the
-// section, and every byte reads back unchanged but the dropped controls.
-constexpr std::size_t kFieldValueSize = 1000;
-constexpr std::size_t CDataBufferSize(std::size_t length) { return 5 * length + 1; }
-
 }  // namespace
 
 void WriteProductElement(host::HostFile* document, std::int16_t warehouse, const ProductRecord& record,
-                         const ProductData& data) {
+                         const ProductData& data, const OwnerExtraFields* extra_fields) {
   // The record's texts are as CollectProductData left them: terminated.
-  WritePieces<kPieces>(Element{document, warehouse, record, data, frame::InstallationProfile()});
-}
-
-void WriteExtraFields(host::HostFile* document, std::int32_t owner_number, std::int16_t owner_sub,
-                      std::int32_t owner_table) {
-  host::TableDescriptor* fields = host::GetTable(kExtraFieldTableNumber);
-  if (fields == nullptr) return;
-  host::SetTableMode(fields, 255);
-  const unsigned char* current = host::RecordBufferOf(fields);
-  const std::int16_t size = host::RecordSizeOf(fields);
-  if (current == nullptr || size <= static_cast<std::int16_t>(offsetof(ExtraFieldLayout, value))) return;
-
-  TableScan scan;
-  if (!scan.OpenIndex(owner_table)) return;
-  while (scan.Next()) {
-    // A copy with its texts terminated: the host's buffer may be shorter
-    // than the layout or hold texts without their NUL.
-    alignas(8) unsigned char bytes[kExtraFieldRecordSize] = {};
-    std::memcpy(bytes, current, std::min<std::size_t>(static_cast<std::size_t>(size), sizeof bytes));
-    const ExtraFieldRecord field(bytes);
-    field.TerminateTexts();
-    if (field.owner_number() != owner_number || field.owner_sub() != owner_sub) continue;
-
-    text::_fprintfUTF<"<dod_pole id=\"%02d%05hu\"">(document, field.owner_sub(),
-                                                    static_cast<std::uint16_t>(field.owner_number()));
-    if (const char* type_name = text::FieldTypeName(field.data_type()); type_name != nullptr) {
-      text::_fprintfUTF<" typ_danych=\"%s\"">(document, type_name);
-    } else {
-      text::_fprintfUTF<" typ_danych=\"%d\"">(document, field.data_type());
-    }
-    text::_fprintfUTF<">\n">(document);
-    char label[CDataBufferSize(sizeof(ExtraFieldLayout::label))];
-    text::XmlSafeCData(field.label(), label);
-    text::_fprintfUTF<"<etykieta><![CDATA[%s]]></etykieta>\n">(document, label);
-    char value[kFieldValueSize];
-    text::FormatFieldValue(value, field.data_type(), field.value());
-    char safe_value[CDataBufferSize(kFieldValueSize)];
-    text::XmlSafeCData(value, safe_value);
-    text::_fprintfUTF<"<dane><![CDATA[%s]]></dane>\n">(document, safe_value);
-    text::_fprintfUTF<"</dod_pole>\n">(document);
-  }
+  Element element{document, warehouse, record, data, frame::InstallationProfile()};
+  element.extra_fields = extra_fields;
+  WritePieces<kPieces>(element);
 }
 
 }  // namespace shoplink::catalog

@@ -11,25 +11,24 @@
 
 #include <cstdint>
 
+#include "catalog/elements/extra_fields.h"
 #include "catalog/record/record.h"
 #include "frame/host_types.h"
+#include "frame/profile_rules.h"
 
 namespace shoplink::catalog {
+
+// The profiles whose product elements carry their additional fields.
+inline constexpr auto kProfilesWithProductFields = kProfiles<47, 48, 68, 69>;
 
 // Writes the full element of the product in `record` (warehouse
 // `warehouse`) and its ProductData into the open document, one piece per
 // _fprintfUTF call, the optional attributes and children by installation
 // profile. Cleans the record's index, producer and short name in place.
 // Call right after CollectProductData for the same record (which terminated
-// its texts).
+// its texts). The profiles of kProfilesWithProductFields write the
+// product's additional fields from `extra_fields` (none when null).
 void WriteProductElement(host::HostFile* document, std::int16_t warehouse, const ProductRecord& record,
-                         const ProductData& data);
-
-// Writes one "dod_pole" element for each additional field of the owner
-// record (`owner_number`, `owner_sub`) of the owner table (433 products, 431
-// customers), in the order of the owner table's index; nothing when it has
-// none. The value is formatted into a buffer of 1,000 bytes and stops there.
-void WriteExtraFields(host::HostFile* document, std::int32_t owner_number, std::int16_t owner_sub,
-                      std::int32_t owner_table);
+                         const ProductData& data, const OwnerExtraFields* extra_fields = nullptr);
 
 }  // namespace shoplink::catalog

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <utility>
 
+#include "catalog/elements/extra_fields.h"
 #include "catalog/elements/safe_attribute.h"
 #include "catalog/record/profile_index.h"
 #include "catalog/record/record.h"
@@ -27,6 +28,7 @@ struct Element {
   const ProductData& data;
   int profile;
   const unsigned char* current_product = nullptr;
+  const OwnerExtraFields* extra_fields = nullptr;
 };
 
 // The texts of the start tag that both forms write: "symbol" (profile 26:

@@ -2,6 +2,7 @@
 // from a warehouse scan straight into the document.
 #include "catalog/elements/warehouse_export.h"
 
+#include "catalog/elements/extra_fields.h"
 #include "catalog/elements/product_element.h"
 #include "catalog/elements/product_selection.h"
 #include "catalog/elements/run_lists.h"
@@ -21,7 +22,7 @@ constexpr std::int16_t kSimplifiedWarehouse = 0;
 
 int WyeksportujMagazyn(std::int16_t warehouse, host::HostFile* document, text::ImageUploadList* images,
                        text::DescribedProductSet* described, const config::ShopSettings& settings,
-                       bool admit_without_stock) {
+                       bool admit_without_stock, const OwnerExtraFields* extra_fields) {
   unsigned char* current = PrepareProductTable();
   DescriptionBuffer description;
   if (description.get() == nullptr) {
@@ -37,6 +38,14 @@ int WyeksportujMagazyn(std::int16_t warehouse, host::HostFile* document, text::I
   // every field of it for each product.
   ProductData data{};
   data.description_text = description.get();
+  OwnerExtraFields own_fields;
+  if (extra_fields == nullptr && Contains(kProfilesWithProductFields, frame::InstallationProfile())) {
+    if (!own_fields.Read(kProductFieldOwner)) {
+      text::MarkPieceLost(document);
+      return 0;
+    }
+    extra_fields = &own_fields;
+  }
   TableScan scan;
   if (!scan.OpenWarehouse(warehouse)) return 0;
   while (scan.Next()) {
@@ -44,7 +53,7 @@ int WyeksportujMagazyn(std::int16_t warehouse, host::HostFile* document, text::I
     record.TerminateTexts();
     if (selection.PassedOver(record)) continue;
     CollectTerminatedProductData(record, warehouse, images, described, settings, &data);
-    WriteProductElement(document, warehouse, record, data);
+    WriteProductElement(document, warehouse, record, data, extra_fields);
     ++written;
   }
   return written;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "catalog/elements/extra_fields.h"
 #include "catalog/record/record.h"
 #include "config/shop_settings.h"
 #include "frame/host_types.h"
@@ -59,10 +60,12 @@ using CollectedProductList = text::GrowingList<CollectedEntry>;
 // The image list and the described set are borrowed. Returns the number of
 // elements written: 0 when the warehouse has no data, and 0 with a message
 // when the description buffer cannot be had (the document is then marked as
-// having lost a piece, text::MarkPieceLost).
+// having lost a piece, text::MarkPieceLost). The additional fields of the
+// profiles that write them come from `extra_fields` (those of the whole
+// document, read once) or, when it is null, are read for this warehouse.
 int WyeksportujMagazyn(std::int16_t warehouse, host::HostFile* document, text::ImageUploadList* images,
                        text::DescribedProductSet* described, const config::ShopSettings& settings,
-                       bool admit_without_stock);
+                       bool admit_without_stock, const OwnerExtraFields* extra_fields = nullptr);
 
 // Adds the selected products of `warehouse` to `list`: a product whose
 // (non-empty) symbol is listed already adds its stock to that entry; any

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "catalog/elements/elements.h"
+#include "catalog/elements/extra_fields.h"
 #include "catalog/record/record.h"
 #include "catalog/sections/address_split.h"
 #include "catalog/sections/customer_record.h"
@@ -73,7 +74,7 @@ class CustomerElement {
 
 }  // namespace
 
-void WriteCustomer(unsigned char* record, host::HostFile* document) {
+void WriteCustomer(unsigned char* record, host::HostFile* document, const OwnerExtraFields* extra_fields) {
   const CustomerRecord customer{record};
   AddressParts address;
   {
@@ -117,7 +118,16 @@ void WriteCustomer(unsigned char* record, host::HostFile* document) {
   text::_fprintfUTF<">\n">(document);
 
   if (Contains(kProfilesWithCustomerFields, frame::InstallationProfile())) {
-    WriteExtraFields(document, customer.number(), 0, kCustomerFieldOwnerTable);
+    if (extra_fields != nullptr) {
+      extra_fields->Write(document, customer.number(), 0);
+    } else {
+      OwnerExtraFields own;
+      if (own.Read(kCustomerFieldOwnerTable)) {
+        own.Write(document, customer.number(), 0);
+      } else {
+        text::MarkPieceLost(document);
+      }
+    }
   }
   text::_fprintfUTF<"</kontrahent>\n">(document);
 }
@@ -125,6 +135,13 @@ void WriteCustomer(unsigned char* record, host::HostFile* document) {
 int WriteCustomers(host::HostFile* document) {
   host::TableDescriptor* table = PrepareHostTable(kCustomerTable);
   if (table == nullptr) return 0;
+  // Every customer's fields, read once for the section.
+  OwnerExtraFields extra_fields;
+  if (Contains(kProfilesWithCustomerFields, frame::InstallationProfile()) &&
+      !extra_fields.Read(kCustomerFieldOwnerTable)) {
+    text::MarkPieceLost(document);
+    return 0;
+  }
   int written = 0;
   for (int index : kCustomerIndexes) {
     TableScan scan;
@@ -132,7 +149,7 @@ int WriteCustomers(host::HostFile* document) {
     while (scan.Next()) {
       unsigned char* record = host::RecordBufferOf(table);
       if (CustomerRecord{record}.number() == 0) continue;
-      WriteCustomer(record, document);
+      WriteCustomer(record, document, &extra_fields);
       ++written;
     }
   }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "catalog/elements/extra_fields.h"
 #include "frame/host_types.h"
 
 namespace shoplink::catalog {
@@ -27,7 +28,9 @@ int WriteCustomers(host::HostFile* document);
 // that a quote, less-than sign or ampersand in them is written as an entity;
 // in every text a tab is written as a character reference (it reads back as
 // a tab) and control bytes XML cannot carry are left out. Installation
-// profiles 47, 48, 66, 67 and 69 add the customer's additional fields.
-void WriteCustomer(unsigned char* record, host::HostFile* document);
+// profiles 47, 48, 66, 67 and 69 add the customer's additional fields, from
+// `extra_fields` (the section's, read once) or, when it is null, read for
+// this one customer.
+void WriteCustomer(unsigned char* record, host::HostFile* document, const OwnerExtraFields* extra_fields = nullptr);
 
 }  // namespace shoplink::catalog
