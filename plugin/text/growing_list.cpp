@@ -1,5 +1,6 @@
 #include "text/growing_list.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -23,7 +24,7 @@ namespace detail {
 
 bool MakeRoom(void** items, std::int32_t* capacity, std::int32_t count, std::size_t element_size) {
   if (count < *capacity && *items != nullptr) return true;
-  const std::int64_t grown = static_cast<std::int64_t>(*capacity) + kListGrowth;
+  const std::int64_t grown = static_cast<std::int64_t>(*capacity) + std::max(kListGrowth, *capacity / 2);
   const std::uint64_t bytes = static_cast<std::uint64_t>(grown) * element_size;
   // A size the host's 32-bit allocator cannot take is a failed allocation.
   if (bytes > std::numeric_limits<std::uint32_t>::max()) return OutOfMemory();

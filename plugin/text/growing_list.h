@@ -1,6 +1,8 @@
 // Growing lists: a contiguous array in host memory, its capacity and the count
 // of elements in use, all three zero for an empty list. The capacity grows by
-// 1000 elements at a time (MemRealloc). When the host has no more memory the
+// 1000 elements at a time, or by half once it holds more than 2000, so that
+// a host whose MemRealloc moves the block copies each element a few times
+// rather than once per thousand added. When the host has no more memory the
 // user is told and the host's FatalError ends the work.
 //
 // A list may also keep an index of its elements' key texts (so that a look-up
@@ -49,8 +51,8 @@ struct GrowingList {
 
 namespace detail {
 // Makes room for one more element of `element_size` bytes: when the count
-// has reached the capacity, the capacity grows by kListGrowth and the array
-// is reallocated. False when the host had no memory: then the message has
+// has reached the capacity, the capacity grows by kListGrowth or by half,
+// whichever is more, and the array is reallocated. False when the host had no memory: then the message has
 // been shown and FatalError called, and the list is as it was (the array is
 // kept, so ReleaseList still frees it).
 bool MakeRoom(void** items, std::int32_t* capacity, std::int32_t count, std::size_t element_size);

@@ -36,14 +36,19 @@ TEST_F(GrowingLists, AnImageIsListedOnceAndKeepsItsFirstRemoteName) {
   EXPECT_STREQ(images_.items[1].remote_name, "Kubek.jpg");
 }
 
-TEST_F(GrowingLists, TheCapacityGrowsByAThousand) {
-  for (int i = 0; i < 1001; ++i) {
-    const std::string path = "C:\\foto\\" + std::to_string(i) + ".jpg";
-    ASSERT_TRUE(text::AddImageUpload(&images_, path.c_str(), path.c_str() + 8));
-    EXPECT_EQ(images_.capacity, i < 1000 ? 1000 : 2000);
+TEST_F(GrowingLists, TheCapacityGrowsByAThousandThenByHalf) {
+  // The capacity once the list holds more than each bound.
+  const std::pair<int, int> steps[] = {{0, 1000}, {1000, 2000}, {2000, 3000}, {3000, 4500}, {4500, 6750}};
+  int added = 0;
+  for (const auto& [bound, capacity] : steps) {
+    for (; added <= bound; ++added) {
+      const std::string path = "C:\\foto\\" + std::to_string(added) + ".jpg";
+      ASSERT_TRUE(text::AddImageUpload(&images_, path.c_str(), path.c_str() + 8));
+    }
+    EXPECT_EQ(images_.capacity, capacity) << "after " << added << " images";
   }
-  EXPECT_EQ(images_.count, 1001);
-  EXPECT_STREQ(images_.items[1000].remote_name, "1000.jpg");
+  EXPECT_EQ(images_.count, 4501);
+  EXPECT_STREQ(images_.items[4500].remote_name, "4500.jpg");
   EXPECT_STREQ(images_.items[0].remote_name, "0.jpg");
 }
 
