@@ -6,6 +6,7 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <unordered_map>
 #include <vector>
 
 #include "devhost/core/codepage.h"
@@ -50,11 +51,43 @@ void Add(Block& block, const char* key, const std::string& value) {
   if (!value.empty()) block.entries.push_back({key, value, block.line});
 }
 
-long NextNumber(const Table& table, std::size_t offset) {
+long HighestNumber(const Table& table, std::size_t offset) {
   long highest = 0;
   for (const StoredRecord& record : table.records) highest = std::max<long>(highest, record.Get<std::int32_t>(offset));
-  return highest + 1;
+  return highest;
 }
+
+// The first record of a table with each text of one field, as a scan in
+// table order finds it; made on its first use and kept up to date as
+// records are added at the table's end.
+class FirstByText {
+ public:
+  FirstByText(std::size_t offset, std::size_t width) : offset_(offset), width_(width) {}
+
+  // The first record whose field is `text`, or null.
+  const StoredRecord* Find(const Table& table, const std::string& text) {
+    if (!made_) {
+      for (std::size_t i = 0; i < table.records.size(); ++i) Enter(table, i);
+      made_ = true;
+    }
+    const auto found = first_.find(text);
+    return found == first_.end() ? nullptr : &table.records[found->second];
+  }
+
+  // The table's last record was just added.
+  void Added(const Table& table) {
+    if (made_) Enter(table, table.records.size() - 1);
+  }
+
+ private:
+  void Enter(const Table& table, std::size_t position) {
+    first_.try_emplace(table.records[position].Text(offset_, width_), position);
+  }
+
+  std::size_t offset_, width_;
+  bool made_ = false;
+  std::unordered_map<std::string, std::size_t> first_;
+};
 
 // One order on its way into the store: packed as a whole before any of it
 // is stored.
@@ -79,19 +112,18 @@ class OrderImporter {
       *error = "the store keeps no sales documents";
       return false;
     }
+    highest_document_ = HighestNumber(*documents_, kDocumentNumberOffset);
+    highest_customer_ = HighestNumber(*customers_, kCustomerNumberOffset);
     return true;
   }
 
   // Stores the order, or says why not; false when it was refused.
   void Import(const Order& order, const std::string& file) {
-    const std::string host_id = Utf8ToHost(order.id);
-    for (const StoredRecord& record : documents_->records) {
-      if (record.Text(kOrderIdOffset, kOrderIdWidth) == host_id) {
-        ++summary_.known;
-        Line("order " + order.id + " is already in the store as document " +
-             std::to_string(record.Get<std::int32_t>(kDocumentNumberOffset)) + ": not imported again");
-        return;
-      }
+    if (const StoredRecord* known = by_order_id_.Find(*documents_, Utf8ToHost(order.id))) {
+      ++summary_.known;
+      Line("order " + order.id + " is already in the store as document " +
+           std::to_string(known->Get<std::int32_t>(kDocumentNumberOffset)) + ": not imported again");
+      return;
     }
     PackedOrder packed;
     std::string error;
@@ -100,8 +132,16 @@ class OrderImporter {
       Line(file + ":" + std::to_string(order.line) + ": order " + order.id + " refused: " + error);
       return;
     }
-    if (packed.new_customer) customers_->records.push_back(std::move(packed.customer));
+    if (packed.new_customer) {
+      customers_->records.push_back(std::move(packed.customer));
+      for (FirstByText* texts : {&by_symbol_, &by_nip_, &by_email_, &by_name_}) texts->Added(*customers_);
+      highest_customer_ =
+          std::max<long>(highest_customer_, customers_->records.back().Get<std::int32_t>(kCustomerNumberOffset));
+    }
     documents_->records.push_back(std::move(packed.header));
+    by_order_id_.Added(*documents_);
+    highest_document_ =
+        std::max<long>(highest_document_, documents_->records.back().Get<std::int32_t>(kDocumentNumberOffset));
     for (StoredRecord& item : packed.items) items_->records.push_back(std::move(item));
     documents_->present = items_->present = true;
     if (packed.new_customer) customers_->present = true;
@@ -133,19 +173,17 @@ class OrderImporter {
   // The customer's number: one of the store's, or a new customer packed.
   bool Customer(const Order& order, const std::string& file, PackedOrder* packed, long* number, std::string* error) {
     const OrderCustomer& c = order.customer;
-    auto match = [&](const StoredRecord& record) {
-      if (!c.symbol.empty()) return record.Text(kCustomerSymbolOffset, kCustomerSymbolWidth) == Utf8ToHost(c.symbol);
-      if (!c.nip.empty()) return record.Text(kCustomerNipOffset, kCustomerNipWidth) == Utf8ToHost(c.nip);
-      if (!c.email.empty()) return record.Text(kCustomerEmailOffset, kCustomerEmailWidth) == Utf8ToHost(c.email);
-      return record.Text(kCustomerNameOffset, kCustomerNameWidth) == Utf8ToHost(c.name);
-    };
-    for (const StoredRecord& record : customers_->records) {
-      if (match(record)) {
-        *number = record.Get<std::int32_t>(kCustomerNumberOffset);
-        return true;
-      }
+    // The first of the order's symbol, tax number, e-mail and name that it
+    // gives decides.
+    const StoredRecord* known = !c.symbol.empty()  ? by_symbol_.Find(*customers_, Utf8ToHost(c.symbol))
+                                : !c.nip.empty()   ? by_nip_.Find(*customers_, Utf8ToHost(c.nip))
+                                : !c.email.empty() ? by_email_.Find(*customers_, Utf8ToHost(c.email))
+                                                   : by_name_.Find(*customers_, Utf8ToHost(c.name));
+    if (known != nullptr) {
+      *number = known->Get<std::int32_t>(kCustomerNumberOffset);
+      return true;
     }
-    *number = NextNumber(*customers_, kCustomerNumberOffset);
+    *number = highest_customer_ + 1;
     Block block{"customer", "", order.line, {}};
     Add(block, "kind", "buyer");
     Add(block, "symbol", c.symbol.empty() ? "WWW" + std::to_string(*number) : c.symbol);
@@ -162,18 +200,14 @@ class OrderImporter {
     return true;
   }
 
-  const StoredRecord* Product(const std::string& symbol) const {
-    const std::string host_symbol = Utf8ToHost(symbol);
-    for (const StoredRecord& record : products_->records) {
-      if (record.Text(kProductSymbolOffset, kProductSymbolWidth) == host_symbol) return &record;
-    }
-    return nullptr;
+  const StoredRecord* Product(const std::string& symbol) {
+    return by_product_symbol_.Find(*products_, Utf8ToHost(symbol));
   }
 
   bool Pack(const Order& order, const std::string& file, PackedOrder* packed, std::string* error) {
     long customer = 0;
     if (!Customer(order, file, packed, &customer, error)) return false;
-    const long number = NextNumber(*documents_, kDocumentNumberOffset);
+    const long number = highest_document_ + 1;
     Block header{"document", "", order.line, {}};
     Add(header, "order_id", order.id);
     const std::string date = order.date.empty() ? Today() : order.date;
@@ -216,6 +250,14 @@ class OrderImporter {
   Table* customers_ = nullptr;
   Table* products_ = nullptr;
   bool changed_ = false;
+  long highest_document_ = 0;
+  long highest_customer_ = 0;
+  FirstByText by_order_id_{kOrderIdOffset, kOrderIdWidth};
+  FirstByText by_symbol_{kCustomerSymbolOffset, kCustomerSymbolWidth};
+  FirstByText by_nip_{kCustomerNipOffset, kCustomerNipWidth};
+  FirstByText by_email_{kCustomerEmailOffset, kCustomerEmailWidth};
+  FirstByText by_name_{kCustomerNameOffset, kCustomerNameWidth};
+  FirstByText by_product_symbol_{kProductSymbolOffset, kProductSymbolWidth};
 };
 
 // A copy of the file beside it, under a name no other file has.
