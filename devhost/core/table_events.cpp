@@ -76,13 +76,16 @@ bool StoreRows::Changed() const {
   return false;
 }
 
+// The changed rows go into the table, which is then written once.
 bool StoreRows::Save(std::string* error) {
+  bool changed = false;
   for (auto& row : rows_) {
     if (!RowChanged(*row)) continue;
     if (row->position == std::string::npos) row->position = store_->table(table_)->records.size();
-    if (!store_->SaveRecord(table_, row->position, row->bytes.data(), row->sub_number, error)) return false;
+    if (!store_->PutRecord(table_, row->position, row->bytes.data(), row->sub_number, error)) return false;
+    changed = true;
   }
-  return true;
+  return !changed || store_->SaveTable(table_, error);
 }
 
 }  // namespace devhost

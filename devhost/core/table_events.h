@@ -104,7 +104,8 @@ class StoreRows {
 
   // True when any row differs from the record it was taken from.
   bool Changed() const;
-  // Saves the changed and the added rows; false with the reason.
+  // Saves the changed and the added rows, writing the table once; false
+  // with the reason.
   bool Save(std::string* error);
 
  private:

@@ -760,8 +760,8 @@ bool Store::SaveTable(int number, std::string* error) const {
   return WriteWholeFile(fs::path(directory_) / found->layout->file, FormatTable(*found), error);
 }
 
-bool Store::SaveRecord(int number, std::size_t position, const unsigned char* bytes, std::int16_t sub_number,
-                       std::string* error) {
+bool Store::PutRecord(int number, std::size_t position, const unsigned char* bytes, std::int16_t sub_number,
+                      std::string* error) {
   Table* found = table(number);
   if (!found || position > found->records.size()) {
     *error = "no record " + std::to_string(position) + " in table " + std::to_string(number);
@@ -772,7 +772,12 @@ bool Store::SaveRecord(int number, std::size_t position, const unsigned char* by
   record.Assign(bytes, found->layout->record_size);
   record.sub_number = sub_number;
   found->present = true;
-  return SaveTable(number, error);
+  return true;
+}
+
+bool Store::SaveRecord(int number, std::size_t position, const unsigned char* bytes, std::int16_t sub_number,
+                       std::string* error) {
+  return PutRecord(number, position, bytes, sub_number, error) && SaveTable(number, error);
 }
 
 std::string Store::CardFilePath(int warehouse, int product, const std::string& prefix,

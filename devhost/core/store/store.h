@@ -144,9 +144,14 @@ class Store {
   // reason when the file cannot be written.
   bool SaveTable(int number, std::string* error) const;
 
-  // Replaces the record at `position` of a table with the host's bytes and
-  // saves the table, or appends it when `position` is the record count: what
-  // the host does when its own processing saves a record.
+  // Replaces the record at `position` of a table with the host's bytes, or
+  // appends it when `position` is the record count, in memory only; false
+  // (with the reason) when there is no such record.
+  bool PutRecord(int number, std::size_t position, const unsigned char* bytes, std::int16_t sub_number,
+                 std::string* error);
+
+  // PutRecord, then SaveTable: what the host does when its own processing
+  // saves a record.
   bool SaveRecord(int number, std::size_t position, const unsigned char* bytes, std::int16_t sub_number,
                   std::string* error);
 
