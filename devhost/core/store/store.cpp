@@ -532,20 +532,36 @@ void Store::Complete() {
     dictionaries_.push_back(std::move(dictionary));
     return dictionaries_.back();
   };
-  auto add = [](Dictionary& dictionary, std::int16_t key, const std::string& text) {
-    std::string bytes(reinterpret_cast<const char*>(&key), sizeof key);
+  // The 16-bit keys a dictionary holds already, one flag per key value, so
+  // that an entry is added only where the dictionary has none.
+  auto keys_of = [](const Dictionary& dictionary) {
+    std::vector<bool> held(1 << 16);
     for (const auto& entry : dictionary.entries) {
-      if (entry.first == bytes) return;
+      if (entry.first.size() != sizeof(std::int16_t)) continue;
+      std::uint16_t key;
+      std::memcpy(&key, entry.first.data(), sizeof key);
+      held[key] = true;
     }
-    dictionary.entries.emplace_back(bytes, text.substr(0, kDictionaryTextLimit));
+    return held;
+  };
+  auto add = [](Dictionary& dictionary, std::vector<bool>& held, std::int16_t key, const std::string& text) {
+    const auto slot = static_cast<std::uint16_t>(key);
+    if (held[slot]) return;
+    held[slot] = true;
+    dictionary.entries.emplace_back(std::string(reinterpret_cast<const char*>(&key), sizeof key),
+                                    text.substr(0, kDictionaryTextLimit));
   };
   Dictionary& categories = derived(kCategoryDictionary);
+  std::vector<bool> category_keys = keys_of(categories);
   for (const StoredRecord& record : table(kCategoryTable)->records) {
     std::int16_t id = record.Get<std::int16_t>(offsets::kCategoryId);
-    if (id != 0) add(categories, id, record.Text(offsets::kCategoryName, 121));
+    if (id != 0) add(categories, category_keys, id, record.Text(offsets::kCategoryName, 121));
   }
   Dictionary& group_names = derived(kGroupDictionary);
-  for (const Group& group : groups_) add(group_names, static_cast<std::int16_t>(group.number), group.name);
+  std::vector<bool> group_keys = keys_of(group_names);
+  for (const Group& group : groups_) {
+    add(group_names, group_keys, static_cast<std::int16_t>(group.number), group.name);
+  }
   // Of two dictionaries of one number the first counts, as in dictionary().
   for (const Dictionary& dictionary : dictionaries_) {
     auto known = std::find_if(dictionary_texts_.begin(), dictionary_texts_.end(),
