@@ -44,8 +44,8 @@ std::set<long>& Made() {
 
 // Enters a generated installation of `products` products in kWarehouses
 // warehouses (made once per size) with its store loaded, and returns its
-// settings. Profile 0: the standard selection rules.
-shoplink::config::ShopSettings Enter(long products) {
+// settings for installation profile `profile` (0: the standard rules).
+shoplink::config::ShopSettings Enter(long products, int profile = 0) {
   static long entered = -1;
   const fs::path root = Root(products);
   std::string error;
@@ -66,7 +66,7 @@ shoplink::config::ShopSettings Enter(long products) {
     }
     entered = products;
   }
-  shoplink::frame::SetInstallationProfileForTesting(0);
+  shoplink::frame::SetInstallationProfileForTesting(profile);
   shoplink::config::ShopSettings settings{};
   shoplink::config::LoadShopSettings(&settings);
   return settings;
@@ -79,29 +79,36 @@ long DocumentSize() {
 }
 
 // WyeksportujMagazyn of warehouse 0 into a framed document; products with no
-// stock are let through, as the full catalogue does.
+// stock are let through, as the full catalogue does. The second argument is
+// the profile: 48 adds each product's additional fields (a generated
+// catalogue gives every tenth product one).
 void BM_ExportWarehouse(benchmark::State& state) {
-  const shoplink::config::ShopSettings settings = Enter(state.range(0));
+  const shoplink::config::ShopSettings settings = Enter(state.range(0), static_cast<int>(state.range(1)));
   long written = 0;
   for (auto _ : state) {
     text::ImageUploadList images;
     text::DescribedProductSet described;
-    shoplink::host::HostFile* document = text::OpenTextFile(kDocument, text::DataDocumentFrame::kOpenMode);
-    if (document == nullptr) {
+    // Written as the export writes its document: through the document's
+    // own output block.
+    text::OutputDocument document(kDocument);
+    if (!document) {
       state.SkipWithError("cannot open the document");
       break;
     }
-    text::DataDocumentFrame::WriteHeader(document);
-    written += catalog::WyeksportujMagazyn(0, document, &images, &described, settings, true);
-    text::DataDocumentFrame::WriteFooter(document);
-    shoplink::host::FileClose(document);
+    text::DataDocumentFrame::WriteHeader(document.get());
+    written += catalog::WyeksportujMagazyn(0, document.get(), &images, &described, settings, true);
+    text::DataDocumentFrame::WriteFooter(document.get());
+    document.Close();
     text::ReleaseList(&images);
     text::ReleaseList(&described);
   }
   state.SetItemsProcessed(written);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * DocumentSize());
 }
-BENCHMARK(BM_ExportWarehouse)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportWarehouse)
+    ->ArgsProduct({{1000, 20000}, {0, 48}})
+    ->ArgNames({"products", "profile"})
+    ->Unit(benchmark::kMillisecond);
 
 // CollectWarehouse over every warehouse, then WriteCollectedList into a
 // framed document.
@@ -115,15 +122,15 @@ void BM_ExportCollectedList(benchmark::State& state) {
     for (std::int16_t warehouse = 0; warehouse < kWarehouses; ++warehouse) {
       taken += catalog::CollectWarehouse(&list, warehouse, &images, &described, &settings);
     }
-    shoplink::host::HostFile* document = text::OpenTextFile(kDocument, text::DataDocumentFrame::kOpenMode);
-    if (document == nullptr) {
+    text::OutputDocument document(kDocument);
+    if (!document) {
       state.SkipWithError("cannot open the document");
       break;
     }
-    text::DataDocumentFrame::WriteHeader(document);
-    catalog::WriteCollectedList(list, document);
-    text::DataDocumentFrame::WriteFooter(document);
-    shoplink::host::FileClose(document);
+    text::DataDocumentFrame::WriteHeader(document.get());
+    catalog::WriteCollectedList(list, document.get());
+    text::DataDocumentFrame::WriteFooter(document.get());
+    document.Close();
     text::ReleaseList(&list);
     text::ReleaseList(&images);
     text::ReleaseList(&described);
